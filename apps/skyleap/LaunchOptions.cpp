@@ -1,0 +1,95 @@
+#include "apps/skyleap/LaunchOptions.h"
+
+#include <charconv>
+#include <limits>
+
+namespace app {
+namespace {
+
+template <class Int>
+bool ParseInt(const std::string& text, Int& out) {
+  if (text.empty()) {
+    return false;
+  }
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+// "WxH" with both sides between 1 and 16384 pixels.
+bool ParseScreen(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) {
+    return false;
+  }
+  int w = 0;
+  int h = 0;
+  if (!ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h)) {
+    return false;
+  }
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) {
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: skyleap [options]\n"
+         "  --help            show this help and exit\n"
+         "  --version         print the game's version and exit\n"
+         "  --headless        run without a window (fixed 1/60 s frames)\n"
+         "  --seed N          fix the random generator (0..4294967295)\n"
+         "  --screen WxH      screen size in pixels for the headless run (default 1080x1920)\n"
+         "  --data-dir DIR    where preferences and the token are kept\n"
+         "  --frames N        headless: stop after N frames\n";
+}
+
+ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
+  LaunchOptions o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--seed") {
+      std::uint32_t seed = 0;
+      if (!value(v) || !ParseInt(v, seed)) {
+        return {std::nullopt, "--seed needs a whole number from 0 to 4294967295"};
+      }
+      o.seed = seed;
+    } else if (arg == "--screen") {
+      if (!value(v) || !ParseScreen(v, o.screenWidth, o.screenHeight)) {
+        return {std::nullopt, "--screen needs WIDTHxHEIGHT, each from 1 to 16384"};
+      }
+    } else if (arg == "--data-dir") {
+      if (!value(v) || v.empty()) {
+        return {std::nullopt, "--data-dir needs a folder"};
+      }
+      o.dataDir = v;
+    } else if (arg == "--frames") {
+      if (!value(v) || !ParseInt(v, o.frames) || o.frames < 0) {
+        return {std::nullopt, "--frames needs a whole number of 0 or more"};
+      }
+    } else {
+      return {std::nullopt, "unknown option: " + arg};
+    }
+  }
+  return {o, {}};
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asked of the game.
+struct LaunchOptions {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::optional<std::uint32_t> seed;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  std::string dataDir;  // empty: the user's data directory
+  int frames = 0;       // headless: stop after this many frames; 0 runs until quit
+};
+
+// Either options, or the reason the command line was refused.
+struct ParseResult {
+  std::optional<LaunchOptions> options;
+  std::string error;
+};
+
+ParseResult ParseLaunchOptions(const std::vector<std::string>& args);
+
+std::string UsageText();
+
+}  // namespace app

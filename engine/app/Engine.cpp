@@ -1,0 +1,87 @@
+#include "engine/app/Engine.h"
+
+#include <algorithm>
+
+#include "engine/app/EngineSystem.h"
+
+namespace engine {
+namespace {
+
+Engine*& CurrentEngine() {
+  static Engine* current = nullptr;
+  return current;
+}
+
+// A long stall (a breakpoint, a slow machine) must not make the physics run for ever to catch up.
+constexpr double kMaxFrameForPhysics = 0.25;
+
+}  // namespace
+
+Engine::Engine() : scene_(std::make_unique<Scene>(*this)), previous_(CurrentEngine()) {
+  CurrentEngine() = this;
+}
+
+Engine::~Engine() {
+  scene_.reset();
+  CurrentEngine() = previous_;
+}
+
+Engine* Engine::Current() { return CurrentEngine(); }
+
+void Engine::AddSystem(EngineSystem& system) { systems_.push_back(&system); }
+
+void Engine::RemoveSystem(EngineSystem& system) { std::erase(systems_, &system); }
+
+void Engine::SetService(const void* key, void* service) {
+  for (auto& entry : services_) {
+    if (entry.first == key) {
+      entry.second = service;
+      return;
+    }
+  }
+  services_.emplace_back(key, service);
+}
+
+void* Engine::GetService(const void* key) const {
+  for (const auto& entry : services_) {
+    if (entry.first == key) {
+      return entry.second;
+    }
+  }
+  return nullptr;
+}
+
+void Engine::Tick(float frameTime) {
+  time_.BeginFrame(frameTime);
+  for (EngineSystem* s : systems_) {
+    s->BeginFrame(*this);
+  }
+  scene_->RunStarts();
+
+  const double step = static_cast<double>(Time::FIXED_DELTA_TIME);
+  accumulator_ += std::min(static_cast<double>(frameTime), kMaxFrameForPhysics);
+  // A hair of slack so that 0.02 s frames take exactly one step despite rounding.
+  while (accumulator_ + 1e-9 >= step) {
+    accumulator_ -= step;
+    scene_->RunFixedUpdate();
+    for (EngineSystem* s : systems_) {
+      s->PhysicsStep(*this, Time::FIXED_DELTA_TIME);
+    }
+  }
+
+  scene_->RunUpdate();
+  for (EngineSystem* s : systems_) {
+    s->AfterUpdate(*this);
+  }
+  scene_->RunRoutines();
+  scene_->RunLateUpdate();
+  for (EngineSystem* s : systems_) {
+    s->EndFrame(*this);
+  }
+  for (EngineSystem* s : systems_) {
+    s->Render(*this);
+  }
+  scene_->FlushDestroyed();
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "apps/skyleap/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+TEST(LaunchOptions, ParsesEveryOption) {
+  const auto r = app::ParseLaunchOptions(
+      {"--headless", "--seed", "42", "--screen", "720x1280", "--data-dir", "/tmp/x", "--frames", "3"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_TRUE(r.options->headless);
+  EXPECT_EQ(*r.options->seed, 42u);
+  EXPECT_EQ(r.options->screenWidth, 720);
+  EXPECT_EQ(r.options->screenHeight, 1280);
+  EXPECT_EQ(r.options->dataDir, "/tmp/x");
+  EXPECT_EQ(r.options->frames, 3);
+}
+
+TEST(LaunchOptions, RefusesBadInput) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},          {"--seed"},          {"--seed", "-1"},        {"--seed", "12abc"},
+      {"--seed", "99999999999"}, {"--screen", "0x100"}, {"--screen", "100"}, {"--screen", "axb"},
+      {"--screen", "100x"}, {"--data-dir"},      {"--data-dir", ""},      {"--frames", "-2"},
+  };
+  for (const auto& args : bad) {
+    const auto r = app::ParseLaunchOptions(args);
+    EXPECT_FALSE(r.options) << args[0];
+    EXPECT_FALSE(r.error.empty());
+  }
+}
+
+// The built game answers --help, --version and a bad option with the right exit status.
+TEST(LaunchOptions, GameBinaryExitStatus) {
+  const std::string game = std::string(SKYLEAP_BINARY_DIR) + "/apps/skyleap/skyleap";
+  auto run = [&](const std::string& args) {
+    const int status = std::system((game + " " + args + " >/dev/null 2>&1").c_str());
+    return WEXITSTATUS(status);
+  };
+  EXPECT_EQ(run("--help"), 0);
+  EXPECT_EQ(run("--version"), 0);
+  EXPECT_EQ(run("--bogus"), 2);
+  EXPECT_EQ(run("--screen 0x0"), 2);
+  EXPECT_EQ(run("--headless --frames 5"), 0);
+}
+
+}  // namespace
