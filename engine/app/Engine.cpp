@@ -26,11 +26,17 @@ Engine::~Engine() {
   CurrentEngine() = previous_;
 }
 
-Engine* Engine::Current() { return CurrentEngine(); }
+Engine* Engine::Current() {
+  return CurrentEngine();
+}
 
-void Engine::AddSystem(EngineSystem& system) { systems_.push_back(&system); }
+void Engine::AddSystem(EngineSystem& system) {
+  systems_.push_back(&system);
+}
 
-void Engine::RemoveSystem(EngineSystem& system) { std::erase(systems_, &system); }
+void Engine::RemoveSystem(EngineSystem& system) {
+  std::erase(systems_, &system);
+}
 
 void Engine::SetService(const void* key, void* service) {
   for (auto& entry : services_) {

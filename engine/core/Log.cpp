@@ -42,18 +42,26 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
 }
 
-void Log::AddSink(LogSink& sink) { State().sinks.push_back(&sink); }
+void Log::AddSink(LogSink& sink) {
+  State().sinks.push_back(&sink);
+}
 
 void Log::RemoveSink(LogSink& sink) {
   auto& sinks = State().sinks;
   sinks.erase(std::remove(sinks.begin(), sinks.end(), &sink), sinks.end());
 }
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEcho(bool echo) {
+  State().echo = echo;
+}
 
-LogCapture::LogCapture() { Log::AddSink(*this); }
+LogCapture::LogCapture() {
+  Log::AddSink(*this);
+}
 
-LogCapture::~LogCapture() { Log::RemoveSink(*this); }
+LogCapture::~LogCapture() {
+  Log::RemoveSink(*this);
+}
 
 void LogCapture::Write(LogLevel level, std::string_view text) {
   lines_.push_back({level, std::string(text)});

@@ -24,15 +24,20 @@ float Random::Range(float a, float b) {
   const float lo = a < b ? a : b;
   const float hi = a < b ? b : a;
   // Draw in [0, 1] inclusive so both ends can come up.
-  const double unit =
-      static_cast<double>(Generator()()) / static_cast<double>(std::mt19937::max());
+  const double unit = static_cast<double>(Generator()()) / static_cast<double>(std::mt19937::max());
   return lo + static_cast<float>(unit * static_cast<double>(hi - lo));
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+  return Range(0.0f, 1.0f);
+}
 
-void Random::Seed(std::uint32_t seed) { Generator().seed(seed); }
+void Random::Seed(std::uint32_t seed) {
+  Generator().seed(seed);
+}
 
-void Random::SeedFromEntropy() { Generator().seed(std::random_device{}()); }
+void Random::SeedFromEntropy() {
+  Generator().seed(std::random_device{}());
+}
 
 }  // namespace engine

@@ -42,6 +42,8 @@ struct Vector3 {
   static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+  return v * s;
+}
 
 }  // namespace engine

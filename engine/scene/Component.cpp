@@ -8,13 +8,21 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
 
-Scene& Component::scene() const { return gameObject_->scene(); }
+Scene& Component::scene() const {
+  return gameObject_->scene();
+}
 
-Engine& Component::engine() const { return gameObject_->scene().engine(); }
+Engine& Component::engine() const {
+  return gameObject_->scene().engine();
+}
 
-const Time& Component::time() const { return engine().time(); }
+const Time& Component::time() const {
+  return engine().time();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) {
@@ -32,8 +40,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return scene().routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { scene().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+  scene().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { scene().routines().StopAll(this); }
+void Component::StopAllRoutines() {
+  scene().routines().StopAll(this);
+}
 
 }  // namespace engine

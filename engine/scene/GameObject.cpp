@@ -26,6 +26,8 @@ void GameObject::SetActive(bool active) {
   scene_.RefreshActivation(*this);
 }
 
-void GameObject::ComponentAdded(Component& component) { scene_.SyncComponent(component); }
+void GameObject::ComponentAdded(Component& component) {
+  scene_.SyncComponent(component);
+}
 
 }  // namespace engine

@@ -33,7 +33,9 @@ RoutineScheduler::~RoutineScheduler() {
   }
 }
 
-double RoutineScheduler::Now() const { return static_cast<double>(time_.time()); }
+double RoutineScheduler::Now() const {
+  return static_cast<double>(time_.time());
+}
 
 RoutineHandle RoutineScheduler::Start(const Component* owner, Routine routine) {
   Routine::Handle handle = routine.Release();
@@ -91,8 +93,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 std::size_t RoutineScheduler::count() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                [](const Entry& e) { return !e.finished; }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.finished; }));
 }
 
 void RoutineScheduler::Step() {

@@ -130,9 +130,13 @@ GameObject* Scene::Find(std::string_view name, bool includeInactive) const {
   return nullptr;
 }
 
-Scene::Batch::Batch(Scene& scene) : scene_(scene) { ++scene_.batchDepth_; }
+Scene::Batch::Batch(Scene& scene) : scene_(scene) {
+  ++scene_.batchDepth_;
+}
 
-Scene::Batch::~Batch() { scene_.EndBatch(); }
+Scene::Batch::~Batch() {
+  scene_.EndBatch();
+}
 
 void Scene::EndBatch() {
   if (--batchDepth_ > 0) {
@@ -290,10 +294,16 @@ void Scene::RunPhase(int phase) {
   Compact(phase);
 }
 
-void Scene::RunFixedUpdate() { RunPhase(kFixed); }
+void Scene::RunFixedUpdate() {
+  RunPhase(kFixed);
+}
 
-void Scene::RunUpdate() { RunPhase(kUpdate); }
+void Scene::RunUpdate() {
+  RunPhase(kUpdate);
+}
 
-void Scene::RunLateUpdate() { RunPhase(kLate); }
+void Scene::RunLateUpdate() {
+  RunPhase(kLate);
+}
 
 }  // namespace engine

@@ -15,8 +15,9 @@ struct Transform::Affine {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, tz = 0;
 
   Affine operator*(const Affine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty, tz + o.tz};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty,
+            tz + o.tz};
   }
   Vector3 Apply(Vector3 p) const {
     return {static_cast<float>(a * p.x + c * p.y + tx), static_cast<float>(b * p.x + d * p.y + ty),
@@ -38,8 +39,8 @@ Transform::Affine Transform::LocalMatrix() const {
   const double rad = static_cast<double>(localRotation_) * std::numbers::pi / 180.0;
   const double cs = std::cos(rad);
   const double sn = std::sin(rad);
-  return {cs * localScale_.x,   sn * localScale_.x,   -sn * localScale_.y, cs * localScale_.y,
-          localPosition_.x, localPosition_.y, localPosition_.z};
+  return {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y, cs * localScale_.y,
+          localPosition_.x,   localPosition_.y,   localPosition_.z};
 }
 
 Transform::Affine Transform::WorldMatrix() const {
@@ -81,7 +82,9 @@ Vector3 Transform::lossyScale() const {
   return s;
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return WorldMatrix().Apply(local); }
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  return WorldMatrix().Apply(local);
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return WorldMatrix().ApplyInverse(world);
@@ -134,10 +137,13 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
   auto& siblings = gameObject_.scene().SiblingsOf(*this);
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
-  const auto clamped = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(siblings.size()));
+  const auto clamped =
+      std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(siblings.size()));
   siblings.insert(siblings.begin() + clamped, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(std::numeric_limits<int>::max());
+}
 
 }  // namespace engine

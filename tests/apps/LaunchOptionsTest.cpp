@@ -1,15 +1,15 @@
-#include "apps/skyleap/LaunchOptions.h"
+#include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
+#include "apps/skyleap/LaunchOptions.h"
 
 namespace {
 
 TEST(LaunchOptions, ParsesEveryOption) {
-  const auto r = app::ParseLaunchOptions(
-      {"--headless", "--seed", "42", "--screen", "720x1280", "--data-dir", "/tmp/x", "--frames", "3"});
+  const auto r = app::ParseLaunchOptions({"--headless", "--seed", "42", "--screen", "720x1280",
+                                          "--data-dir", "/tmp/x", "--frames", "3"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_TRUE(r.options->headless);
   EXPECT_EQ(*r.options->seed, 42u);
@@ -21,9 +21,18 @@ TEST(LaunchOptions, ParsesEveryOption) {
 
 TEST(LaunchOptions, RefusesBadInput) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"},          {"--seed"},          {"--seed", "-1"},        {"--seed", "12abc"},
-      {"--seed", "99999999999"}, {"--screen", "0x100"}, {"--screen", "100"}, {"--screen", "axb"},
-      {"--screen", "100x"}, {"--data-dir"},      {"--data-dir", ""},      {"--frames", "-2"},
+      {"--bogus"},
+      {"--seed"},
+      {"--seed", "-1"},
+      {"--seed", "12abc"},
+      {"--seed", "99999999999"},
+      {"--screen", "0x100"},
+      {"--screen", "100"},
+      {"--screen", "axb"},
+      {"--screen", "100x"},
+      {"--data-dir"},
+      {"--data-dir", ""},
+      {"--frames", "-2"},
   };
   for (const auto& args : bad) {
     const auto r = app::ParseLaunchOptions(args);

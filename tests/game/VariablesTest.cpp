@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <climits>
+
+#include <gtest/gtest.h>
 
 #include "game/core/IntVariable.h"
 #include "game/core/StringVariable.h"

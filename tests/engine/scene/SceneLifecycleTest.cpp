@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
@@ -52,8 +52,8 @@ TEST_F(SceneLifecycle, HookOrderOverFirstFrames) {
   EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
   gCalls.clear();
   engine.Tick(0.02f);  // exactly one physics step
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update",
-                                               "a.LateUpdate"}));
+  EXPECT_EQ(gCalls,
+            (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
   gCalls.clear();
   engine.Tick(0.01f);  // no step this frame
   EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
@@ -83,7 +83,7 @@ TEST_F(SceneLifecycle, BatchDefersWakingUntilBuilt) {
     EXPECT_TRUE(gCalls.empty());
   }
   EXPECT_EQ(gCalls, (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake",
-                                               "child.OnEnable"}));
+                                              "child.OnEnable"}));
 }
 
 TEST_F(SceneLifecycle, ActivationFollowsTheHierarchy) {
@@ -148,11 +148,12 @@ TEST_F(SceneLifecycle, ComponentEnabledDuringUpdateStartsNextFrame) {
   scene.CreateObject("spawner").AddComponent<Spawner>();
   engine.Tick(0.01f);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start",
-                                               "late.LateUpdate"}))
+                                              "late.LateUpdate"}))
       << "no Update in the frame it appeared; Start before its first hook";
   gCalls.clear();
   engine.Tick(0.01f);
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"late.FixedUpdate", "late.Update", "late.LateUpdate"}));
+  EXPECT_EQ(gCalls,
+            (std::vector<std::string>{"late.FixedUpdate", "late.Update", "late.LateUpdate"}));
 }
 
 TEST_F(SceneLifecycle, DestroyAtEndOfFrame) {
@@ -166,10 +167,9 @@ TEST_F(SceneLifecycle, DestroyAtEndOfFrame) {
   EXPECT_TRUE(gCalls.empty());
   EXPECT_EQ(scene.objectCount(), 2u);
   engine.Tick(0.005f);
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"root.Update", "child.Update", "root.LateUpdate",
-                                               "child.LateUpdate", "root.OnDisable",
-                                               "child.OnDisable", "root.OnDestroy",
-                                               "child.OnDestroy"}));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{
+                        "root.Update", "child.Update", "root.LateUpdate", "child.LateUpdate",
+                        "root.OnDisable", "child.OnDisable", "root.OnDestroy", "child.OnDestroy"}));
   EXPECT_EQ(scene.objectCount(), 0u);
   EXPECT_TRUE(scene.roots().empty());
 }
@@ -186,7 +186,8 @@ TEST_F(SceneLifecycle, HookErrorsBecomeLogLines) {
 
 TEST_F(SceneLifecycle, TemplatesBuildWithStableIdentity) {
   auto& tpl = engine.assets().Create<engine::Template>(
-      "box", engine::Template::Recipe([](engine::Scene& s, engine::Transform* parent) -> GameObject& {
+      "box",
+      engine::Template::Recipe([](engine::Scene& s, engine::Transform* parent) -> GameObject& {
         GameObject& o = s.CreateObject("box", parent);
         o.AddComponent<Recorder>();
         s.CreateObject("lid", &o.transform());
