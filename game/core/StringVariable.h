@@ -12,8 +12,8 @@ class StringVariable : public engine::DataAsset {
  public:
   std::string Value;
 
-  void SetValue(std::string_view value) { Value = value; }
-  void ApplyChange(std::string_view amount) { Value += amount; }
+  void SetValue(std::string_view value);
+  void ApplyChange(std::string_view amount);
 };
 
 }  // namespace game
