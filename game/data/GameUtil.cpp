@@ -136,7 +136,11 @@ std::string GameUtil::FormatDouble(double number) {
 }
 
 std::string GameUtil::FormatSign(double number) {
-  return number > 0 ? "+" + FormatDouble(number) : FormatDouble(number);
+  std::string text = FormatDouble(number);
+  if (number > 0) {
+    text.insert(text.begin(), '+');
+  }
+  return text;
 }
 
 bool GameUtil::ToBool(std::string_view boolStr) {

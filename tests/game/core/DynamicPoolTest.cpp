@@ -279,7 +279,9 @@ TEST(DynamicPoolTypeAlone, InUseOrderFollowsHandOutsAndRecycling) {
   int clones = 0;
   auto& tpl = engine.assets().Create<engine::Template>(
       "t", engine::Template::Recipe([&](engine::Scene& s, engine::Transform* p) -> GameObject& {
-        GameObject& o = s.CreateObject("t" + std::to_string(clones++), p);
+        std::string name = "t";
+        name += std::to_string(clones++);
+        GameObject& o = s.CreateObject(std::move(name), p);
         o.AddComponent<Popup>();
         return o;
       }));
