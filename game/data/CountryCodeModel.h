@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "game/data/Model.h"
+
+namespace game {
+
+// One country of the phone login's dial-code list. dial_code has no leading "+" ("65"); the
+// game uses only dial_code.
+struct CountryCodeModel : Model {
+  static constexpr std::string_view RECORD_NAME = "CountryCodeModel";
+
+  std::string name;
+  std::string dial_code;
+  std::string code;
+  std::string flag;
+
+  void Read(const JsonReader& json) {
+    Model::Read(json);
+    json.Read("name", name);
+    json.Read("dial_code", dial_code);
+    json.Read("code", code);
+    json.Read("flag", flag);
+  }
+  nlohmann::ordered_json ToJson() const {
+    nlohmann::ordered_json j = Model::ToJson();
+    j["name"] = name;
+    j["dial_code"] = dial_code;
+    j["code"] = code;
+    j["flag"] = flag;
+    return j;
+  }
+
+  bool operator==(const CountryCodeModel&) const = default;
+};
+
+}  // namespace game
