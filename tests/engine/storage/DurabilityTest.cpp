@@ -67,12 +67,37 @@ int LastReported(int report, int fallback) {
   return last;
 }
 
+// Kills and reaps the writer however the round ends, so a failed check leaves no process behind.
+class Writer {
+ public:
+  explicit Writer(pid_t pid) : pid_(pid) {}
+  ~Writer() {
+    if (pid_ > 0) {
+      Kill();
+    }
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  // The wait status of the killed writer.
+  int Kill() {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_;
+};
+
 TEST(KeyValueStoreDurability, AWriterKilledAtRandomMomentsAlwaysLeavesACommittedRecord) {
   testing_support::TempDir dir;
   std::mt19937 random(20240611u);
-  std::uniform_int_distribution<int> lifetimeUs(0, 8000);
+  std::uniform_int_distribution<int> lifetimeUs(0, 4000);
   int committed = 0;  // the record known to be on the disk
-  int kills = 0;
   for (int round = 0; round < 100; ++round) {
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
@@ -82,17 +107,20 @@ TEST(KeyValueStoreDurability, AWriterKilledAtRandomMomentsAlwaysLeavesACommitted
       ::close(pipeFds[0]);
       CommitUntilKilled(dir.path(), pipeFds[1]);
     }
+    Writer writer(child);
     ::close(pipeFds[1]);
     int loaded = -1;
     ASSERT_EQ(::read(pipeFds[0], &loaded, sizeof loaded), static_cast<ssize_t>(sizeof loaded));
     ASSERT_EQ(loaded, committed);
+    // Once its first commit is through, the writer is killed at a random point of the ones
+    // that follow, however fast or slow this machine commits.
+    int first = -1;
+    ASSERT_EQ(::read(pipeFds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+    ASSERT_EQ(first, committed + 1);
     std::this_thread::sleep_for(std::chrono::microseconds(lifetimeUs(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = writer.Kill();
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
-    ++kills;
-    const int reported = LastReported(pipeFds[0], committed);
+    const int reported = LastReported(pipeFds[0], first);
     ::close(pipeFds[0]);
 
     engine::LogCapture log;
@@ -104,8 +132,6 @@ TEST(KeyValueStoreDurability, AWriterKilledAtRandomMomentsAlwaysLeavesACommitted
         << "round " << round << ": found " << found << ", last reported " << reported;
     committed = found;
   }
-  EXPECT_EQ(kills, 100);
-  EXPECT_GT(committed, 100) << "the writer hardly ever got a commit through";
   EXPECT_FALSE(std::filesystem::exists(dir / "preferences.json.corrupt"));
 }
 
