@@ -72,8 +72,6 @@ std::optional<AudioFileInfo> ParseWave(std::string_view b, std::string& error) {
     return std::nullopt;
   }
   AudioFileInfo info;
-  info.frequency = static_cast<int>(rate);
-  info.channels = static_cast<int>(channels);
   // PCM (1), float (3), A-law (6) and mu-law (7) have one block per sample frame.
   const bool framed = *format == 1 || *format == 3 || *format == 6 || *format == 7;
   if (framed) {
@@ -148,8 +146,6 @@ std::optional<AudioFileInfo> ParseOgg(std::string_view b, std::string& error) {
     return std::nullopt;
   }
   AudioFileInfo info;
-  info.frequency = static_cast<int>(rate);
-  info.channels = channels;
   info.length = static_cast<double>(lastGranule) / rate;
   return info;
 }

@@ -11,8 +11,6 @@ namespace engine {
 // audio mode to know how long each clip plays. Engine-internal.
 struct AudioFileInfo {
   double length = 0.0;  // seconds
-  int frequency = 0;    // samples per second
-  int channels = 0;
 
   // A RIFF WAVE file (PCM, float or any format with a byte rate) or an Ogg Vorbis file,
   // recognised by its contents, not its name. Nothing, with the reason in `error`, otherwise.

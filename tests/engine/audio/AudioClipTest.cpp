@@ -20,12 +20,12 @@ using engine::AudioSystem;
 using engine::LogCapture;
 using engine::LogLevel;
 using testing_support::TempDir;
-using testing_support::WavSpec;
+using testing_support::WavParams;
 using testing_support::WriteWav;
 
 struct LengthCase {
   const char* what;
-  WavSpec spec;
+  WavParams params;
   float length;
 };
 
@@ -46,7 +46,7 @@ void CheckLengths(AudioSystem& audio, const TempDir& dir, float tolerance) {
   for (const auto& c : kLengthCases) {
     SCOPED_TRACE(c.what);
     const auto file = dir / (std::string(c.what) + ".wav");
-    WriteWav(file, c.spec);
+    WriteWav(file, c.params);
     AudioClip* clip = audio.LoadClip(c.what, file);
     ASSERT_NE(clip, nullptr);
     EXPECT_NEAR(clip->length(), c.length, tolerance);

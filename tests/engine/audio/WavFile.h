@@ -9,7 +9,7 @@
 
 namespace testing_support {
 
-struct WavSpec {
+struct WavParams {
   int frequency = 8000;
   int channels = 1;
   int bitsPerSample = 16;
@@ -30,14 +30,14 @@ inline void PutU32(std::string& out, std::uint32_t v) {
 }
 
 // The bytes of a WAV file holding a quiet 440 Hz tone.
-inline std::string WavBytes(const WavSpec& spec) {
-  const int bytesPerSample = spec.bitsPerSample / 8;
-  const int blockAlign = spec.channels * bytesPerSample;
+inline std::string WavBytes(const WavParams& params) {
+  const int bytesPerSample = params.bitsPerSample / 8;
+  const int blockAlign = params.channels * bytesPerSample;
   std::string data;
-  for (int f = 0; f < spec.frames; ++f) {
-    const double s = 0.2 * std::sin(2.0 * 3.14159265358979 * 440.0 * f / spec.frequency);
-    for (int c = 0; c < spec.channels; ++c) {
-      if (spec.isFloat) {
+  for (int f = 0; f < params.frames; ++f) {
+    const double s = 0.2 * std::sin(2.0 * 3.14159265358979 * 440.0 * f / params.frequency);
+    for (int c = 0; c < params.channels; ++c) {
+      if (params.isFloat) {
         const float v = static_cast<float>(s);
         std::uint32_t bits = 0;
         std::memcpy(&bits, &v, sizeof bits);
@@ -49,23 +49,23 @@ inline std::string WavBytes(const WavSpec& spec) {
       }
     }
   }
-  const int declared = spec.declaredFrames >= 0 ? spec.declaredFrames : spec.frames;
+  const int declared = params.declaredFrames >= 0 ? params.declaredFrames : params.frames;
   std::string out = "RIFF";
   PutU32(out, 0);  // patched below
   out += "WAVE";
   out += "fmt ";
   PutU32(out, 16);
-  PutU16(out, spec.isFloat ? 3 : 1);
-  PutU16(out, static_cast<std::uint32_t>(spec.channels));
-  PutU32(out, static_cast<std::uint32_t>(spec.frequency));
-  PutU32(out, static_cast<std::uint32_t>(spec.frequency * blockAlign));
+  PutU16(out, params.isFloat ? 3 : 1);
+  PutU16(out, static_cast<std::uint32_t>(params.channels));
+  PutU32(out, static_cast<std::uint32_t>(params.frequency));
+  PutU32(out, static_cast<std::uint32_t>(params.frequency * blockAlign));
   PutU16(out, static_cast<std::uint32_t>(blockAlign));
-  PutU16(out, static_cast<std::uint32_t>(spec.bitsPerSample));
-  if (!spec.extraChunk.empty()) {
+  PutU16(out, static_cast<std::uint32_t>(params.bitsPerSample));
+  if (!params.extraChunk.empty()) {
     out += "LIST";
-    PutU32(out, static_cast<std::uint32_t>(spec.extraChunk.size()));
-    out += spec.extraChunk;
-    if (spec.extraChunk.size() % 2 == 1) {
+    PutU32(out, static_cast<std::uint32_t>(params.extraChunk.size()));
+    out += params.extraChunk;
+    if (params.extraChunk.size() % 2 == 1) {
       out += '\0';
     }
   }
@@ -79,8 +79,8 @@ inline std::string WavBytes(const WavSpec& spec) {
   return out;
 }
 
-inline void WriteWav(const std::filesystem::path& file, const WavSpec& spec) {
-  std::ofstream(file, std::ios::binary) << WavBytes(spec);
+inline void WriteWav(const std::filesystem::path& file, const WavParams& params) {
+  std::ofstream(file, std::ios::binary) << WavBytes(params);
 }
 
 }  // namespace testing_support
