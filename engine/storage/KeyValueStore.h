@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// The device's persistent key-value store: string, int and float values under text keys, kept
+// in one JSON file in the data directory. Every write commits the whole file at once and
+// atomically, so a crash leaves either the previous commit or the new one. A file that cannot
+// be read is moved aside as "<name>.corrupt" and the store starts empty. Main thread only.
+class KeyValueStore {
+ public:
+  static constexpr const char* FILE_NAME = "preferences.json";
+
+  // Loads `directory`/`fileName`; the folder must exist (see DataDirectory).
+  explicit KeyValueStore(std::filesystem::path directory, std::string fileName = FILE_NAME);
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // A key holding an empty text exists; a deleted key does not.
+  bool HasKey(std::string_view key) const;
+
+  // The value when the key holds one of that type, nothing otherwise. GetFloat also reads
+  // an int; GetInt never reads a float (no silent truncation).
+  std::optional<std::string> GetString(std::string_view key) const;
+  std::optional<int> GetInt(std::string_view key) const;
+  std::optional<float> GetFloat(std::string_view key) const;
+  std::string GetString(std::string_view key, std::string_view fallback) const;
+  int GetInt(std::string_view key, int fallback) const;
+  float GetFloat(std::string_view key, float fallback) const;
+
+  // Each write commits to the disk before it returns. False, with a log line, when the value
+  // was refused (a text that is not UTF-8, a float that is not finite) or the file could not be
+  // written; an accepted value stays readable in memory even if the disk refused it, and the
+  // next write saves it again.
+  bool SetString(std::string_view key, std::string_view value);
+  bool SetInt(std::string_view key, int value);
+  bool SetFloat(std::string_view key, float value);
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
+
+ private:
+  void Load();
+  bool Commit();
+  bool Put(std::string_view key, nlohmann::json value);
+  const nlohmann::json* Find(std::string_view key) const;
+
+  std::filesystem::path path_;
+  nlohmann::json values_ = nlohmann::json::object();
+};
+
+}  // namespace engine
