@@ -15,7 +15,7 @@ PACKAGES=(
   # fonts: Latin and CJK
   fonts-dejavu-core fonts-wqy-microhei
   # windowed checks and sound tools
-  xvfb xauth sox
+  xvfb xauth sox dbus-daemon
 )
 
 missing=()
