@@ -46,6 +46,31 @@ INSTANTIATE_TEST_SUITE_P(Moves, Riding,
                                            Vector3{0.0f, -0.03f, 0.0f},
                                            Vector3{0.0f, 0.03f, 0.0f}));
 
+enum class RoofKind { Kinematic, Static, FixedShape };
+
+class TeleportedRoof : public PhysicsScene, public ::testing::WithParamInterface<RoofKind> {};
+
+// Box2D neither wakes a sleeping body when what it rests on is teleported, nor can a static
+// body be woken at all: the engine wakes what touches a moved body.
+TEST_P(TeleportedRoof, DropsTheSleepingCapsuleOnIt) {
+  GameObject& roof =
+      Roof("Roof", {0.0f, -0.5f}, {4.0f, 1.0f},
+           GetParam() == RoofKind::Static ? BodyType2D::Static : BodyType2D::Kinematic);
+  if (GetParam() == RoofKind::FixedShape) {
+    roof.GetComponent<RigidBody2D>()->SetEnabled(false);
+  }
+  GameObject& player = Capsule("Player", {0.0f, kRestHeight + 0.05f});
+  Step(75);
+  ASSERT_EQ(Log(player).collisions.size(), 1u);
+  roof.transform().Translate({10.0f, 0.0f, 0.0f});
+  Step(25);
+  EXPECT_LT(Position(player).y, kRestHeight - 0.5f) << "left hovering where the roof was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TeleportedRoof,
+                         ::testing::Values(RoofKind::Kinematic, RoofKind::Static,
+                                           RoofKind::FixedShape));
+
 TEST_F(PhysicsScene, UnparentedCapsuleStaysWhileTheRoofSlidesUnderIt) {
   GameObject& roof = Roof("Roof", {0.0f, -0.5f}, {4.0f, 1.0f});
   GameObject& player = Capsule("Player", {0.0f, kRestHeight + 0.05f});
