@@ -8,6 +8,8 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextureCache.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -32,13 +34,23 @@ int main(int argc, char** argv) {
   engine::Engine engine;
   const engine::ScreenSize screen{options.screenWidth, options.screenHeight};
   engine.SetScreenSize(screen);
+  // The world draws first; systems added later (the UI) draw on top of it.
+  engine::RenderSystem renderSystem;
+  engine.AddSystem(renderSystem);
+  engine.Provide(&renderSystem);
+  engine::TextureCache textures(engine);
+  engine.Provide(&textures);
+
   if (options.headless) {
     engine::HeadlessBackend backend(screen);
+    if (!backend.Open(engine)) {
+      return 1;
+    }
     backend.Run(engine, options.frames);
     return 0;
   }
   engine::SdlBackend backend;
-  if (!backend.Open("Skyleap")) {
+  if (!backend.Open(engine)) {
     std::fprintf(stderr, "skyleap: no window could be opened; try --headless\n");
     return 1;
   }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Renderer;
+
+// A component the RenderSystem draws: sprite renderers, particle systems. Drawables are sorted
+// by sorting layer, then sorting order (lower first, so higher ones appear on top), then by z
+// (farther first: larger z), then by creation order; what lies outside the camera's view is
+// skipped.
+class Drawable : public Component {
+ public:
+  Drawable();
+  ~Drawable() override;
+
+  int sortingLayer() const { return sortingLayer_; }
+  void SetSortingLayer(int layer) { sortingLayer_ = layer; }
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+  // The world area this drawable covers now.
+  virtual Bounds bounds() const = 0;
+  // Draws into the target through the camera's view.
+  virtual void Draw(Renderer& renderer, const ViewTransform& view) = 0;
+
+  // Drawn in the last frame the RenderSystem rendered (false when culled or not drawn).
+  bool isVisible() const;
+
+  // Creation order, the last tie-breaker of the draw order.
+  std::uint64_t sequence() const { return sequence_; }
+
+  // Every drawable alive (of every engine), in no particular order.
+  static const std::vector<Drawable*>& All();
+
+ private:
+  friend class RenderSystem;
+  int sortingLayer_ = 0;
+  int sortingOrder_ = 0;
+  std::uint64_t sequence_;
+  int visibleFrame_ = -1;
+  std::size_t registryIndex_ = 0;
+};
+
+}  // namespace engine
