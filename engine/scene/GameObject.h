@@ -99,6 +99,11 @@ class GameObject : public Object {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // Expires once the object is being destroyed: callbacks that point into the object keep one
+  // and skip the call afterwards instead of calling through a dangling pointer.
+  using LifetimeToken = std::weak_ptr<const bool>;
+  LifetimeToken lifetimeToken() const { return alive_; }
+
  private:
   friend class Scene;
   void ComponentAdded(Component& component);
@@ -109,6 +114,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool destroyPending_ = false;
   int storageIndex_ = -1;
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
   std::vector<std::unique_ptr<Component>> components_;
 };
 

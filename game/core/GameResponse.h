@@ -13,7 +13,6 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/LifetimeWatch.h"
 
 namespace game {
 
@@ -166,7 +165,7 @@ class GameResponse {
   struct Entry {
     std::function<void(Args...)> call;
     const void* target = nullptr;
-    LifetimeWatch::Token life;
+    engine::GameObject::LifetimeToken life;
     bool guarded = false;
     bool removed = false;
 
@@ -184,10 +183,10 @@ class GameResponse {
     entry->target = target;
     using Target = std::remove_const_t<T>;
     if constexpr (std::is_base_of_v<engine::Component, Target>) {
-      entry->life = LifetimeWatch::On(target->gameObject()).token();
+      entry->life = target->gameObject().lifetimeToken();
       entry->guarded = true;
     } else if constexpr (std::is_base_of_v<engine::GameObject, Target>) {
-      entry->life = LifetimeWatch::On(const_cast<engine::GameObject&>(*target)).token();
+      entry->life = target->lifetimeToken();
       entry->guarded = true;
     } else {
       static_assert(std::is_base_of_v<engine::DataAsset, Target>,
