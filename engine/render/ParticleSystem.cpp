@@ -37,7 +37,7 @@ const Sprite& DefaultDot() {
         const float dy = (static_cast<float>(y) + 0.5f) / kSide * 2.0f - 1.0f;
         const float d = std::sqrt(dx * dx + dy * dy);
         const float alpha = std::clamp((1.0f - d) * 3.0f, 0.0f, 1.0f);
-        image.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(alpha * 255.0f + 0.5f)});
+        image.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(alpha * 255.0f))});
       }
     }
     return Sprite(Texture::FromImage(image, "particle dot"), {0, 0, kSide, kSide},
