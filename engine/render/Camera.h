@@ -5,21 +5,10 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/ViewTransform.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
-
-// Maps the camera's view to the target's pixels, for drawing.
-struct ViewTransform {
-  Bounds world;  // the world rectangle shown
-  float pixelsPerUnitX = 1.0f;
-  float pixelsPerUnitY = 1.0f;
-
-  // A world point in target pixels (origin bottom-left, y up).
-  constexpr Vector2 WorldToPixel(Vector2 p) const {
-    return {(p.x - world.min.x) * pixelsPerUnitX, (p.y - world.min.y) * pixelsPerUnitY};
-  }
-};
 
 // An orthographic camera looking down the z axis at its object's position. Its view is
 // 2 × orthographicSize world units high and as wide as the screen's aspect makes it (the screen

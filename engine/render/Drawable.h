@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/render/Bounds.h"
-#include "engine/render/Camera.h"
+#include "engine/render/ViewTransform.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

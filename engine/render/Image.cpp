@@ -67,7 +67,8 @@ bool Image::Load(const std::string& path, Image& out) {
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
     std::memcpy(&image.pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w)],
-                static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<const std::uint8_t*>(rgba->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * rgba->pitch,
                 static_cast<std::size_t>(rgba->w) * 4);
   }
   SDL_UnlockSurface(rgba);

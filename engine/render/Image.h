@@ -1,18 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/render/Color32.h"
 
-struct Color32 {
-  std::uint8_t r = 0;
-  std::uint8_t g = 0;
-  std::uint8_t b = 0;
-  std::uint8_t a = 0;
-  constexpr bool operator==(const Color32&) const = default;
-};
+namespace engine {
 
 // Pixels in memory, RGBA, the top row first: screenshots and generated textures.
 class Image {

@@ -2,7 +2,9 @@
 
 #include "engine/app/Engine.h"
 #include "engine/math/Color.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/DrawParams.h"
+#include "engine/render/RectInt.h"
+#include "engine/render/ScreenRect.h"
 
 namespace engine {
 

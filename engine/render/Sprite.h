@@ -5,7 +5,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Bounds.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RectInt.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "engine/math/Vector2.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/RectInt.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 Uint8 ToByte(float channel) {
-  return static_cast<Uint8>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+  return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ std::shared_ptr<Texture> Texture::FromImage(const Image& image, std::string name
   const std::size_t row = static_cast<std::size_t>(image.width()) * 4;
   for (int y = 0; y < image.height(); ++y) {
     std::memcpy(
-        static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch,
+        static_cast<std::uint8_t*>(surface->pixels) +
+            static_cast<std::ptrdiff_t>(y) * surface->pitch,
         &image.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width())],
         row);
   }

@@ -182,8 +182,27 @@ TEST(SdlBackend, EveryEventReachesTheListenersBeforeTheFrame) {
   EXPECT_TRUE(engine.quitRequested());
   EXPECT_EQ(engine.time().frameCount(), 2);  // the quit ends the run after that frame
 }
+
+TEST(SdlBackend, AResizedWindowIsTheNewScreenSize) {
+  DummyVideo dummy;
+  Engine engine;
+  SdlBackend backend;
+  ASSERT_TRUE(backend.Open(engine));
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; window == nullptr && id < 64; ++id) {
+    window = SDL_GetWindowFromID(id);
+  }
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 600, 400);
+  backend.Run(engine, 1);
+  EXPECT_EQ(engine.screen(), (engine::ScreenSize{600, 400}));
+  EXPECT_EQ(backend.renderer()->outputSize(), (engine::ScreenSize{600, 400}));
+}
 #else
 TEST(SdlBackend, EveryEventReachesTheListenersBeforeTheFrame) {
+  GTEST_SKIP() << "SDL headers are not on the test include path";
+}
+TEST(SdlBackend, AResizedWindowIsTheNewScreenSize) {
   GTEST_SKIP() << "SDL headers are not on the test include path";
 }
 #endif
