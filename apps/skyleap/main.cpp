@@ -3,13 +3,8 @@
 #include <vector>
 
 #include "apps/skyleap/LaunchOptions.h"
-#include "engine/app/Engine.h"
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl/SdlBackend.h"
-#include "engine/core/Log.h"
+#include "apps/skyleap/Platform.h"
 #include "engine/core/Random.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/TextureCache.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -31,29 +26,12 @@ int main(int argc, char** argv) {
     engine::Random::Seed(*options.seed);
   }
 
-  engine::Engine engine;
-  const engine::ScreenSize screen{options.screenWidth, options.screenHeight};
-  engine.SetScreenSize(screen);
-  // The world draws first; systems added later (the UI) draw on top of it.
-  engine::RenderSystem renderSystem;
-  engine.AddSystem(renderSystem);
-  engine.Provide(&renderSystem);
-  engine::TextureCache textures(engine);
-  engine.Provide(&textures);
-
-  if (options.headless) {
-    engine::HeadlessBackend backend(screen);
-    if (!backend.Open(engine)) {
-      return 1;
-    }
-    backend.Run(engine, options.frames);
-    return 0;
-  }
-  engine::SdlBackend backend;
-  if (!backend.Open(engine)) {
-    std::fprintf(stderr, "skyleap: no window could be opened; try --headless\n");
+  app::Platform platform(options);
+  if (!platform.Open()) {
+    std::fprintf(stderr, "skyleap: the game could not start here%s\n",
+                 options.headless ? "" : "; try --headless");
     return 1;
   }
-  backend.Run(engine, options.frames);
+  platform.Run();
   return 0;
 }

@@ -52,7 +52,10 @@ TEST(LaunchOptions, GameBinaryExitStatus) {
   EXPECT_EQ(run("--version"), 0);
   EXPECT_EQ(run("--bogus"), 2);
   EXPECT_EQ(run("--screen 0x0"), 2);
-  EXPECT_EQ(run("--headless --frames 5"), 0);
+  const std::string dataDir = ::testing::TempDir() + "skyleap-launch";
+  EXPECT_EQ(run("--headless --frames 5 --data-dir " + dataDir), 0);
+  EXPECT_EQ(run("--headless --frames 1 --data-dir /proc/no-such-folder"), 1)
+      << "an unusable data folder is refused, not a crash";
 }
 
 }  // namespace
