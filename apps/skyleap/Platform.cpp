@@ -56,9 +56,7 @@ bool Platform::Open() {
   }
   window->AddEventListener(input_.sdlListener());
   backend_ = std::move(window);
-  if (!audio_.OpenDevice()) {
-    engine::Log::Warning("No sound device: playing silently");
-  }
+  audio_.OpenDevice();  // without a device the game plays silently; the audio system says so
   return true;
 }
 
