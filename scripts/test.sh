@@ -5,4 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset debug
 cmake --build --preset debug -j "$(nproc)"
-ctest --preset debug -j "$(nproc)" "$@"
+# Window tests need a display: give them a virtual one when there is none.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset debug -j "$(nproc)" "$@"
+fi
+exec ctest --preset debug -j "$(nproc)" "$@"
