@@ -230,8 +230,16 @@ def cloud(s, country):
 # ------------------------------------------------------------------ build
 
 
-def entry(path, w, h, kind="backdrop"):
-    return {"kind": kind, "file": rel(path), "size": [r4(w / PPU), r4(h / PPU)], "pivot": [0.5, 0.5]}
+# How far the top of a piece stands above its position, in world units.  With the
+# themes' heights (landmarks -6..-5, back buildings -7.5..-6.5, buildings
+# -8.5..-7.5) the skyline steps up toward the back and the landmarks rise well
+# above it, while every piece's foot stays below the bottom of the view.
+TOP_ABOVE_PIVOT = {"Landmark": 11.5}
+
+
+def entry(path, w, h, kind="Building"):
+    top = TOP_ABOVE_PIVOT.get(kind, h / PPU / 2)
+    return {"kind": "backdrop", "file": rel(path), "size": [r4(w / PPU), r4(h / PPU)], "pivot": [0.5, r4(top / (h / PPU))]}
 
 
 def build(manifest):
@@ -241,7 +249,7 @@ def build(manifest):
             s = landmarks.draw(country, i)
             path = os.path.join(folder, f"Landmark_{v}.svg")
             s.save(path)
-            manifest[f"backdrop/{country}/Landmark/{v}"] = entry(path, s.width, s.height)
+            manifest[f"backdrop/{country}/Landmark/{v}"] = entry(path, s.width, s.height, "Landmark")
         for v, w in (("a", 240), ("b", 180)):
             s = Svg(w, BUILDING_H)
             near_building(s, country, v, Tone(country, "Building"))

@@ -121,10 +121,10 @@ def eskimo(s, r):
     )
     s.path(stars, "#ffffff", opacity=0.8)
     for y, amp, thick, phase, a, b, op in (
-        (330, 70, 170, 0.0, p["aurora_a"], p["aurora_b"], 0.6),
-        (500, 50, 120, 2.0, p["aurora_b"], p["aurora_a"], 0.45),
+        (300, 70, 190, 0.0, p["aurora_a"], p["aurora_b"], 0.75),
+        (520, 50, 130, 2.0, p["aurora_a"], p["aurora_b"], 0.45),
     ):
-        g = s.linear([(0, b, 0), (0.55, a, 0.75), (1, a, 0)])
+        g = s.linear([(0, b, 0), (0.45, b, 0.35), (0.78, a, 0.85), (0.9, lighten(a, 0.5), 0.9), (1, a, 0)])
         xs = list(range(-40, W + 41, 40))
         top = [(x, y + amp * math.sin(x / 170 + phase)) for x in xs]
         bottom = [(x, ty + thick * (0.75 + 0.25 * math.sin(x / 90 + phase))) for x, ty in top]

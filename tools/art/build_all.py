@@ -13,6 +13,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import backdrop  # noqa: E402
+import check  # noqa: E402
 import backgrounds  # noqa: E402
 import buildings  # noqa: E402
 import character  # noqa: E402
@@ -83,6 +84,11 @@ def main():
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write(dump(out))
     print(f"{len(sprites)} sprites written")
+    found = list(check.problems())
+    for p in found:
+        print(p)
+    if found:
+        sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -45,15 +45,16 @@ def collider(cols):
 # ------------------------------------------------------------------ facade helpers
 
 
-def vcols(s, xs, y0, width, dash, gap, colour, y1=H, **kw):
-    """Columns of equal rectangles: one dashed vertical stroke per x."""
+def vcols(s, xs, y0, width, dash, gap, colour, y1=None, **kw):
+    """Columns of equal rectangles: one dashed vertical stroke per x, from y0 to y1 (default: the bottom)."""
+    y1 = s.height if y1 is None else y1
     d = "".join(f"M{num(x)} {num(y0)}V{num(y1)}" for x in xs)
     if gap > 0.1:
         kw["stroke_dasharray"] = f"{num(dash)} {num(gap)}"
     s.path(d, "none", stroke=colour, stroke_width=width, **kw)
 
 
-def hbands(s, x0, x1, y0, thick, step, colour, y1=H, **kw):
+def hbands(s, x0, x1, y0, thick, step, colour, y1=None, **kw):
     """Horizontal bands across [x0, x1] every `step` pixels."""
     vcols(s, [(x0 + x1) / 2], y0, x1 - x0, thick, step - thick, colour, y1=y1, **kw)
 
@@ -224,11 +225,8 @@ def japan(s, cols, variant, rnd):
         for y in range(ROOF_Y + FLOOR * 3, 1500, FLOOR * 3):
             eave(s, 0, W, y, 16, p["eave"], 10)
             s.rect(10, y + 16, W - 20, 4, darken(p["eave"], 0.25))
-        # the top eave is the roof; small ridge ornaments at its ends
-        s.poly([(0, ROOF_Y - 14), (16, ROOF_Y), (0, ROOF_Y + 4)], p["eave"])
-        s.poly([(W, ROOF_Y - 14), (W - 16, ROOF_Y), (W, ROOF_Y + 4)], p["eave"])
-        s.circle(6, ROOF_Y - 18, 5, p["accents"][2])
-        s.circle(W - 6, ROOF_Y - 18, 5, p["accents"][2])
+        # the top eave is the roof, its corners lifting a little
+        swept_roof(s, W, p["eave"], p["accents"][2], depth=20, lift=14)
         s.rect(0, ROOF_Y, W, 18, p["eave"])
         s.rect(0, ROOF_Y, W, 4, lighten(p["eave"], 0.35))
         s.rect(8, ROOF_Y + 18, W - 16, 5, p["red"])
@@ -237,16 +235,17 @@ def japan(s, cols, variant, rnd):
 # ------------------------------------------------------------------ China
 
 
-def china_roof(s, W, colour, tip, y=ROOF_Y, depth=22, lift=22):
-    """Flat walkable top with eaves that curl up at both corners."""
+def swept_roof(s, W, colour, tip, y=ROOF_Y, depth=22, lift=22):
+    """A solid roof band, flat on top, whose corners sweep up into tips."""
     s.path(
-        f"M-2 {num(y - lift)}Q6 {num(y + depth * 0.4)} 30 {num(y + depth * 0.5)}"
-        f"H{num(W - 30)}Q{num(W - 6)} {num(y + depth * 0.4)} {num(W + 2)} {num(y - lift)}"
-        f"L{num(W - 8)} {num(y + depth)}H8z",
+        f"M16 {num(y)}H{num(W - 16)}Q{num(W - 4)} {num(y)} {num(W - 1)} {num(y - lift)}"
+        f"Q{num(W - 2)} {num(y + depth * 0.6)} {num(W - 10)} {num(y + depth)}H10"
+        f"Q2 {num(y + depth * 0.6)} 1 {num(y - lift)}Q4 {num(y)} 16 {num(y)}z",
         colour,
     )
-    s.circle(2, y - lift + 2, 5, tip)
-    s.circle(W - 2, y - lift + 2, 5, tip)
+    if tip:
+        s.circle(5, y - lift, 5, tip)
+        s.circle(W - 5, y - lift, 5, tip)
 
 
 def china(s, cols, variant, rnd):
@@ -261,8 +260,8 @@ def china(s, cols, variant, rnd):
         vcols(s, xs, ROOF_Y + 44, 2, 34, FLOOR - 34, p["gold"], opacity=0.8)
         hbands(s, 20, W - 20, ROOF_Y + 60, 2, FLOOR, p["gold"], opacity=0.8)
         for y in range(ROOF_Y + FLOOR * 4, 1500, FLOOR * 4):
-            china_roof(s, W, p["roof_tile"], p["gold"], y=y - 6, depth=16, lift=12)
-        china_roof(s, W, p["roof_tile"], p["gold"])
+            swept_roof(s, W, p["roof_tile"], p["gold"], y=y - 6, depth=16, lift=12)
+        swept_roof(s, W, p["roof_tile"], p["gold"])
         s.rect(0, ROOF_Y, W, 8, p["gold"])
         for c in range(cols + 1):
             x = min(max(16, c * 100), W - 16)
@@ -280,8 +279,8 @@ def china(s, cols, variant, rnd):
         vcols(s, window_xs(cols, [14, 86]), ROOF_Y, 8, H, 0, p["wall"])
         hbands(s, 10, W - 10, ROOF_Y + 32, 6, FLOOR * 2, p["gold"], opacity=0.9)
         for y in range(ROOF_Y + FLOOR * 5, 1500, FLOOR * 5):
-            china_roof(s, W, p["jade"], p["gold"], y=y - 4, depth=14, lift=10)
-        china_roof(s, W, p["jade"], p["gold"])
+            swept_roof(s, W, p["jade"], p["gold"], y=y - 4, depth=14, lift=10)
+        swept_roof(s, W, p["jade"], p["gold"])
         s.rect(0, ROOF_Y, W, 7, p["gold"])
         s.rect(8, ROOF_Y + 22, W - 16, 6, p["wall"])
 
@@ -309,7 +308,7 @@ def us(s, cols, variant, rnd):
         vcols(s, xs, ROOF_Y + 76, 32, 4, FLOOR - 4, p["stone"])
         vcols(s, xs, ROOF_Y + 40, 26, 36, FLOOR - 36, p["window"])
         lit(s, xs, ROOF_Y + 40, 26, 36, rnd, 0.3, p["lit"])
-        hbands(s, 6, W - 6, ROOF_Y + 57, 2, FLOOR, p["stone"], opacity=0.5)
+        vcols(s, xs, ROOF_Y + 57, 26, 2, FLOOR - 2, p["stone"], opacity=0.8)
         if cols >= 2:
             water_tower(s, 14, 44, p["wood"], darken(p["wood"], 0.35))
         else:
@@ -350,19 +349,19 @@ def snow_cap(s, W, p, rnd):
         w = min(rnd.uniform(16, 30), W - x)
         drips.append((x, x + w, rnd.uniform(8, 20)))
         x += w
-    d = f"M0 {y - 4}Q0 {y - 10} 8 {y - 10}H{num(W - 8)}Q{num(W)} {y - 10} {num(W)} {y - 4}V{y + 14}"
+    d = f"M0 {y + 6}Q0 {y} 6 {y}H{num(W - 6)}Q{num(W)} {y} {num(W)} {y + 6}V{y + 22}"
     for x0, x1, depth in reversed(drips):
-        d += f"Q{num((x0 + x1) / 2)} {num(y + 14 + depth)} {num(x0)} {y + 14}"
+        d += f"Q{num((x0 + x1) / 2)} {num(y + 22 + depth)} {num(x0)} {y + 22}"
     d += "z"
     icicles = "".join(
-        f"M{num(x0 + 6)} {y + 14}l4 {num(depth + 10)}l4 {num(-(depth + 10))}z"
+        f"M{num(x0 + 6)} {y + 22}l4 {num(depth + 10)}l4 {num(-(depth + 10))}z"
         for i, (x0, x1, depth) in enumerate(drips)
         if i % 2 == 1 and x1 - x0 > 18
     )
     if icicles:
         s.path(icicles, lighten(p["ice_line"], 0.3), opacity=0.9)
     s.path(d, p["snow"])
-    s.rect(6, y - 6, W - 12, 3, "#ffffff")
+    s.rect(6, y + 3, W - 12, 3, "#ffffff")
 
 
 def ice_blocks(s, W, line):

@@ -28,7 +28,8 @@ class Tone:
 
 
 def base(s, t, colour, y=GY, lip=None):
-    s.rect(0, y, s.width, LANDMARK_H - y, t(colour))
+    # runs past the bottom edge so a lifted drawing still fills the picture
+    s.rect(0, y, s.width, LANDMARK_H - y + 1000, t(colour))
     if lip:
         s.rect(0, y, s.width, 14, t(lip))
 
@@ -167,7 +168,7 @@ def pagoda(s, t):
         ew = 200 - i * 20
         s.rect(cx - bw / 2, y - th, bw, th, body)
         s.rect(cx - bw / 2 + 10, y - th + 16, bw - 20, th - 40, trim)
-        vcols(s, [cx - bw / 4, cx + bw / 4], y - th + 20, 10, th - 48, 100, body)
+        vcols(s, [cx - bw / 4, cx + bw / 4], y - th + 20, 10, th - 48, 100, body, y1=y - 26)
         ey = y - th
         s.path(
             f"M{num(cx - ew)} {num(ey - 16)}Q{num(cx - ew + 30)} {num(ey + 6)} {num(cx - bw / 2 - 10)} {num(ey + 4)}"
@@ -188,8 +189,8 @@ def great_wall(s, t):
     hill, stone, dark = t("#7fae7a"), t("#d9c9a8"), t("#b5a27e")
     W = s.width
     ridge = f"M-20 900C150 880 250 760 420 700S650 560 760 600S900 700 {W + 20} 720"
-    s.path(ridge + f"V{LANDMARK_H}H-20z", hill)
-    s.path(f"M-20 1000C200 960 500 880 {W + 20} 960V{LANDMARK_H}H-20z", darken(hill, 0.08))
+    s.path(ridge + f"V{LANDMARK_H + 1000}H-20z", hill)
+    s.path(f"M-20 1000C200 960 500 880 {W + 20} 960V{LANDMARK_H + 1000}H-20z", darken(hill, 0.08))
     s.path(ridge, "none", stroke=stone, stroke_width=54)
     s.path(ridge, "none", stroke=dark, stroke_width=10, opacity=0.5)
     s.group(transform="translate(0 -34)")
@@ -213,7 +214,7 @@ def round_hall(s, t):
     tiers = ((170, 720, 110, 230, 60), (125, 570, 80, 180, 50), (85, 430, 60, 130, 0))
     for dw, dy, dh, ew, peak in tiers:
         s.rect(cx - dw, dy, 2 * dw, dh + 20 if dy == 720 else dh, red)
-        vcols(s, [cx - dw + 20 + k * 40 for k in range(int(dw / 20))], dy + 6, 8, dh, 0, gold)
+        vcols(s, [cx - dw + 20 + k * 40 for k in range(int(dw / 20))], dy + 6, 8, dh, 0, gold, y1=dy + dh)
         s.rect(cx - dw, dy, 2 * dw, 14, t("#2f8f83"))
         top = dy - 90
         s.path(
@@ -305,13 +306,13 @@ def capitol(s, t):
     base(s, t, "#8fb36a")
     s.rect(30, 830, 740, 170, white)
     s.rect(30, 830, 740, 20, shade)
-    vcols(s, list(range(60, 760, 36)), 860, 12, 120, 0, shade)
+    vcols(s, list(range(60, 760, 36)), 860, 12, 120, 0, shade, y1=980)
     s.rect(290, 780, 220, 220, white)
     s.poly([(280, 790), (400, 720), (520, 790)], white)
     s.poly([(300, 784), (400, 734), (500, 784)], shade)
-    vcols(s, list(range(310, 500, 30)), 800, 12, 190, 0, shade)
+    vcols(s, list(range(310, 500, 30)), 800, 12, 190, 0, shade, y1=990)
     s.rect(300, 620, 200, 110, white)
-    vcols(s, list(range(315, 500, 24)), 640, 10, 80, 0, shade)
+    vcols(s, list(range(315, 500, 24)), 640, 10, 80, 0, shade, y1=720)
     s.rect(285, 605, 230, 20, shade)
     s.path("M290 610Q290 430 400 420Q510 430 510 610z", white)
     s.path("M400 420Q510 430 510 610H430Q440 480 400 420z", shade)
@@ -341,7 +342,7 @@ def igloo(s, t, cx, by, rx, ry):
 
 def igloo_village(s, t):
     base(s, t, "#e6f4fb")
-    s.path("M0 980Q450 880 900 980V1800H0z", t("snow"))
+    s.path("M0 980Q450 880 900 980V2800H0z", t("snow"))
     igloo(s, t, 200, 985, 130, 110)
     igloo(s, t, 470, 950, 210, 180)
     igloo(s, t, 760, 985, 120, 100)
@@ -395,14 +396,19 @@ def whale_tail(s, t):
 LANDMARKS = {
     "Singapore": [(lion_fountain, 520), (three_towers, 720), (big_wheel, 660)],
     "Japan": [(lattice_tower, 420), (snow_mountain, 1000), (pagoda, 420)],
-    "China": [(great_wall, 900), (round_hall, 560), (pearl_tower, 380)],
+    "China": [(great_wall, 900, 300), (round_hall, 560), (pearl_tower, 380)],
     "US": [(liberty, 380), (suspension_bridge, 1200), (capitol, 800)],
-    "Eskimo_Ice": [(igloo_village, 900), (ice_castle, 700), (whale_tail, 560)],
+    "Eskimo_Ice": [(igloo_village, 900, 420), (ice_castle, 700), (whale_tail, 560)],
 }
 
 
 def draw(country, index):
-    fn, width = LANDMARKS[country][index]
+    """The landmark's picture; low subjects are lifted so they rise above the skyline."""
+    fn, width, *lift = LANDMARKS[country][index]
     s = Svg(width, LANDMARK_H)
+    if lift:
+        s.group(transform=f"translate(0 {-lift[0]})")
     fn(s, Tone(country))
+    if lift:
+        s.end()
     return s

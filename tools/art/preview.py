@@ -127,7 +127,29 @@ def backdrop_sheet():
     return sheet(2000, y, parts)
 
 
-def scene(country, heights=(-9, -8, -7.5, -8.5, -7, -6), skin="Classic", t=0.0):
+def landmarks_sheet(scale=30, show=11.5):
+    """The top of every landmark over its country's horizon colour."""
+    m = manifest()
+    parts = []
+    y = 10
+    width = 0
+    for c in COUNTRIES:
+        x = 10
+        for v in "abc":
+            e = m[f"backdrop/{c}/Landmark/{v}"]
+            w, h = e["size"]
+            inner, vw, vh = load(e["file"])
+            parts.append(f'<rect x="{x}" y="{y}" width="{num(w * scale)}" height="{num(show * scale)}" fill="{P[c]["sky_bottom"]}"/>')
+            parts.append(
+                f'<svg x="{x}" y="{y}" width="{num(w * scale)}" height="{num(show * scale)}" viewBox="0 0 {num(vw)} {num(show * 100)}">{inner}</svg>'
+            )
+            x += w * scale + 10
+        width = max(width, x)
+        y += show * scale + 10
+    return sheet(width, y, parts)
+
+
+def scene(country, heights=(-9, -8, -7.2, -8.4), skin="Classic", widths=(2, 1, 2, 2)):
     """A mock 1080x1920 game screen: camera at (5.5, 1), orthographic size 10."""
     m = manifest()
     ppu = 96.0
@@ -146,14 +168,14 @@ def scene(country, heights=(-9, -8, -7.5, -8.5, -7, -6), skin="Classic", t=0.0):
 
     parts = [place(m[f"bg_{country}_1"]["file"], 0, 0, 1080, 1920)]
     layout = [
-        ("Landmark", 1, -5.5, 4, 0.85),
+        ("Landmark", 2.5, -5.5, 2, 0.85),
         ("BackBuilding", -3, -7, 0.3, 0.7),
         ("Building", -3, -8, 0.5, 0.5),
         ("Tree", -3, -9.75, 1.5, 0.0),
     ]
     themes = json.load(open(os.path.join(ASSETS, "data", "themes.json"), encoding="utf-8"))
     for kind, first_x, y, gap, _rate in layout:
-        x = first_x - (t * 3 if kind == "Landmark" else 0)
+        x = first_x
         i = 0
         while x < 14:
             vs = [k for k in m if k.startswith(f"backdrop/{country}/{kind}/")]
@@ -168,9 +190,8 @@ def scene(country, heights=(-9, -8, -7.5, -8.5, -7, -6), skin="Classic", t=0.0):
     for i, (cx, cy) in enumerate(((1.5, 5.5), (8.5, 3.2))):
         key = f"backdrop/{country}/Cloud/a"
         parts.append(put(key, cx, cy))
-    # jump buildings
+    # jump buildings, the last one carrying the flag
     x = -0.5
-    widths = [2, 1, 3, 2, 4, 1]
     tops = []
     for i, (cols, hy) in enumerate(zip(widths, heights)):
         v = "ab"[i % 2]
@@ -178,29 +199,30 @@ def scene(country, heights=(-9, -8, -7.5, -8.5, -7, -6), skin="Classic", t=0.0):
         e = m[key]
         cx = x + cols / 2
         parts.append(put(key, cx, hy))
-        top = hy + e["roof_above_pivot"]
-        tops.append((cx, top))
-        x += cols + 1.8
-    # flag on the last roof
+        tops.append((cx, hy + e["roof_above_pivot"]))
+        x += cols + 1.5
     fx, fy = tops[-1]
-    parts.append(put("flag", fx, fy))
-    # character on the first roof
+    parts.append(put("flag", fx + 0.3, fy))
+    # the character in mid-leap over the first gap, its trail behind it
     cx, top = tops[0]
-    origin = (cx, top + 0.6)
-    parts_sorted = sorted(
-        (e for k, e in m.items() if e.get("kind") == "character_part" and e["label"] == skin),
-        key=lambda e: e["order"],
-    )
-    for e in parts_sorted:
-        ox, oy = e["offset"]
+    origin = (cx + 1.9, top + 2.0)
+    for k, (dx, dy, s) in enumerate(((-0.55, -0.5, 0.34), (-0.95, -0.95, 0.26), (-1.3, -1.4, 0.2), (-1.6, -1.85, 0.14))):
+        sx, sy = to_px(origin[0] + dx, origin[1] + dy)
+        parts.append(place(m["particle/trail_dot"]["file"], sx - s * ppu / 2, sy - s * ppu / 2, s * ppu, s * ppu))
+    sx, sy = to_px(cx - 0.2, top + 0.15)
+    for k, (dx, s) in enumerate(((-0.35, 0.5), (0.3, 0.42))):
+        parts.append(place(m["particle/dust"]["file"], sx + dx * ppu - s * ppu / 2, sy - s * ppu / 2, s * ppu, s * ppu))
+    ox, oy = to_px(*origin)
+    parts.append(f'<g transform="rotate(-18 {num(ox)} {num(oy)})">')
+    for e in sorted((e for e in m.values() if e.get("kind") == "character_part" and e["label"] == skin), key=lambda e: e["order"]):
+        move = POSES["Jump"].get(e["category"], {"rotation": 0, "move": [0, 0]})
         w, h = e["size"]
         px, py = e["pivot"]
-        sx, sy = to_px(origin[0] + ox, origin[1] + oy)
+        sx, sy = to_px(origin[0] + e["offset"][0] + move["move"][0], origin[1] + e["offset"][1] + move["move"][1])
+        parts.append(f'<g transform="rotate({-move["rotation"]} {num(sx)} {num(sy)})">')
         parts.append(place(e["file"], sx - px * w * ppu, sy - py * h * ppu, w * ppu, h * ppu))
-    # puffs and a trail
-    for k, (dx, dy, s) in enumerate(((0.6, 1.6, 0.5), (1.0, 2.2, 0.35), (1.35, 2.8, 0.25))):
-        sx, sy = to_px(cx + dx, top + dy)
-        parts.append(place(m["particle/trail_dot"]["file"], sx - s * ppu / 2, sy - s * ppu / 2, s * ppu, s * ppu))
+        parts.append("</g>")
+    parts.append("</g>")
     return sheet(1080, 1920, parts)
 
 
@@ -288,14 +310,17 @@ def render(out_dir, name, text, width=None):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "/tmp/skyleap_art"
-    which = sys.argv[2:] or ["buildings", "backdrop", "scenes", "characters", "poses", "ui"]
+    which = sys.argv[2:] or ["buildings", "landmarks", "backdrop", "scenes", "characters", "poses", "ui"]
     if "buildings" in which:
         render(out, "buildings", buildings_sheet())
+    if "landmarks" in which:
+        render(out, "landmarks", landmarks_sheet())
     if "backdrop" in which:
         render(out, "backdrop", backdrop_sheet())
     if "scenes" in which:
+        skins = {"Singapore": "Classic", "Japan": "Ninja", "China": "Chef", "US": "Cowboy", "Eskimo_Ice": "Penguin"}
         for c in COUNTRIES:
-            render(out, f"scene_{c}", scene(c), width=540)
+            render(out, f"scene_{c}", scene(c, skin=skins[c]), width=540)
     if "characters" in which:
         render(out, "characters", character_sheet())
     if "poses" in which:
