@@ -140,7 +140,8 @@ std::string IsoDateTime::FormatLocal(Instant instant) {
   }
   const long offsetMinutes = local.tm_gmtoff / 60;
   const long absOffset = std::labs(offsetMinutes);
-  char text[64];
+  // Room for the widest values the fields can hold, so nothing is ever cut.
+  char text[128];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld%c%02ld:%02ld",
                 local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                 local.tm_sec, static_cast<long long>(fraction), offsetMinutes < 0 ? '-' : '+',
