@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer build and runs every test, then checks that the
-# optimised build (what scripts/play.sh and the benchmarks use) still compiles.
+# Installs what is missing, builds the sanitizer build and the optimised build (what
+# scripts/play.sh and the benchmarks use), then runs every test on the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset debug
 cmake --build --preset debug -j "$(nproc)"
-# Window tests need a display: give them a virtual one when there is none.
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset debug -j "$(nproc)" "$@"
-else
-  ctest --preset debug -j "$(nproc)" "$@"
-fi
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
+# Window tests need a display: give them a virtual one when there is none.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset debug -j "$(nproc)" "$@"
+fi
+exec ctest --preset debug -j "$(nproc)" "$@"
