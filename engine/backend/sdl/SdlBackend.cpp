@@ -34,6 +34,10 @@ struct SdlBackend::Impl {
     }
     if (videoStarted) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      // The last subsystem out shuts SDL down completely (its D-Bus connection included).
+      if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+      }
     }
   }
 };
