@@ -150,7 +150,8 @@ void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const GeometryV
     geometry_.push_back(SDL_Vertex{
         SDL_FPoint{v.position.x, height - v.position.y},
         SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
-        SDL_FPoint{v.uv.x, v.uv.y}});
+        // SDL refuses texture coordinates a rounding error outside 0..1.
+        SDL_FPoint{std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)}});
   }
   const int count = static_cast<int>(indices.size() - indices.size() % 3);
   for (int i = 0; i < count; ++i) {
