@@ -6,11 +6,11 @@
 #
 # Effects are 22050 Hz mono 16-bit WAV; the music is a 12.8 s loop in Ogg Vorbis. Runs are
 # repeatable (sox -R): the same script gives the same files. Levels: each sound is normalised to
-# its own peak (never above -5 dBFS), chosen so that the effects' RMS levels sit between -21 and
-# -17 dBFS, the gacha tick (many per spin) near -24, and the music near -22 before its own
-# volume in sounds.json; square waves get low peaks because their RMS is close to their peak.
-# The headroom is for sounds that start together (landing and score, over the music), which
-# the mixer adds up. Check with `sox FILE -n stats`.
+# its own peak (never above -5 dBFS), chosen so that the effects' RMS levels sit between -23 and
+# -16 dBFS (the low landing thud lowest), the gacha tick (many per spin) near -24, and the music
+# near -22 before its own volume in sounds.json; square waves get low peaks because their RMS is
+# close to their peak. The headroom is for sounds that start together (landing and score, over
+# the music), which the mixer adds up. Check with `sox FILE -n stats`.
 set -euo pipefail
 
 RATE=22050
