@@ -1,6 +1,7 @@
 #include "apps/skyleap/LaunchOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace app {
@@ -35,6 +36,21 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
   return true;
 }
 
+// Seconds from 0 to 3600, written as a plain decimal number.
+bool ParseSeconds(const std::string& text, float& out) {
+  float seconds = 0.0f;
+  if (text.empty() || text.front() == '+' || text.front() == '-') {
+    return false;
+  }
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, seconds, std::chars_format::fixed);
+  if (ec != std::errc() || ptr != end || !std::isfinite(seconds) || seconds > 3600.0f) {
+    return false;
+  }
+  out = seconds;
+  return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -45,7 +61,9 @@ std::string UsageText() {
          "  --seed N          fix the random generator (0..4294967295)\n"
          "  --screen WxH      screen size in pixels for the headless run (default 1080x1920)\n"
          "  --data-dir DIR    where preferences and the token are kept\n"
-         "  --frames N        headless: stop after N frames\n";
+         "  --frames N        headless: stop after N frames\n"
+         "  --ads MODE        video ads: ready (default), never, fail or skip\n"
+         "  --ads-delay S     seconds a headless video plays (default 0.5)\n";
 }
 
 ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
@@ -84,6 +102,16 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
     } else if (arg == "--frames") {
       if (!value(v) || !ParseInt(v, o.frames) || o.frames < 0) {
         return {std::nullopt, "--frames needs a whole number of 0 or more"};
+      }
+    } else if (arg == "--ads") {
+      const auto outcome = value(v) ? engine::ParseAdOutcome(v) : std::nullopt;
+      if (!outcome) {
+        return {std::nullopt, "--ads needs ready, never, fail or skip"};
+      }
+      o.ads = *outcome;
+    } else if (arg == "--ads-delay") {
+      if (!value(v) || !ParseSeconds(v, o.adsDelay)) {
+        return {std::nullopt, "--ads-delay needs seconds from 0 to 3600"};
       }
     } else {
       return {std::nullopt, "unknown option: " + arg};

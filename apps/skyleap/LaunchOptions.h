@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdSimulation.h"
+
 namespace app {
 
 // What the command line asked of the game.
@@ -17,6 +19,9 @@ struct LaunchOptions {
   int screenHeight = 1920;
   std::string dataDir;  // empty: the user's data directory
   int frames = 0;       // headless: stop after this many frames; 0 runs until quit
+  // The simulated video ads: what a request gets, and how long a headless video plays.
+  engine::AdOutcome ads = engine::AdOutcome::Ready;
+  float adsDelay = 0.5f;
 };
 
 // Either options, or the reason the command line was refused.

@@ -1,5 +1,7 @@
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,49 @@ TEST(LaunchOptions, RefusesBadInput) {
   for (const auto& args : bad) {
     const auto r = app::ParseLaunchOptions(args);
     EXPECT_FALSE(r.options) << args[0];
+    EXPECT_FALSE(r.error.empty());
+  }
+}
+
+TEST(LaunchOptions, VideoAdsSimulation) {
+  const auto defaults = app::ParseLaunchOptions({});
+  ASSERT_TRUE(defaults.options);
+  EXPECT_EQ(defaults.options->ads, engine::AdOutcome::Ready);
+  EXPECT_FLOAT_EQ(defaults.options->adsDelay, 0.5f);
+
+  const std::vector<std::pair<std::string, engine::AdOutcome>> modes = {
+      {"ready", engine::AdOutcome::Ready},
+      {"never", engine::AdOutcome::Never},
+      {"fail", engine::AdOutcome::Fail},
+      {"skip", engine::AdOutcome::Skip},
+  };
+  for (const auto& [text, outcome] : modes) {
+    const auto r = app::ParseLaunchOptions({"--ads", text, "--ads-delay", "2.25"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->ads, outcome) << text;
+    EXPECT_FLOAT_EQ(r.options->adsDelay, 2.25f);
+  }
+  const auto zero = app::ParseLaunchOptions({"--ads-delay", "0"});
+  ASSERT_TRUE(zero.options);
+  EXPECT_EQ(zero.options->adsDelay, 0.0f);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--ads"},
+      {"--ads", "READY"},
+      {"--ads", "sometimes"},
+      {"--ads-delay"},
+      {"--ads-delay", "-1"},
+      {"--ads-delay", "abc"},
+      {"--ads-delay", ""},
+      {"--ads-delay", "nan"},
+      {"--ads-delay", "inf"},
+      {"--ads-delay", "1e3"},
+      {"--ads-delay", "3601"},
+      {"--ads-delay", "+1"},
+  };
+  for (const auto& args : bad) {
+    const auto r = app::ParseLaunchOptions(args);
+    EXPECT_FALSE(r.options) << args[0] << " " << (args.size() > 1 ? args[1] : "");
     EXPECT_FALSE(r.error.empty());
   }
 }
