@@ -190,10 +190,15 @@ TEST_F(VideoAdsTest, OnlyAVideoWatchedToTheEndRewards) {
     EXPECT_EQ(rewards, 0);
     EXPECT_FALSE(button->isWaiting()) << "the player may press again";
   }
+  engine::LogCapture log;
+  manager->OnAdsDidFinish("rewardedVideo", static_cast<ShowResult>(7));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Video result: 7"));
+  EXPECT_EQ(rewards, 0);
+
   service.SetOutcome(AdOutcome::Ready);
   button->ShowAds();
   SecondsPass(0.6f);
-  EXPECT_EQ(rewards, 1);
+  EXPECT_EQ(rewards, 1) << "the press after a failed video pays";
 }
 
 TEST_F(VideoAdsTest, AWatchedVideoPaysOnceEvenWhenReportedAgain) {
