@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/GameObject.h"
@@ -139,12 +140,12 @@ TEST_F(SettingsMenuCase, TheCloseButtonClosesTheMenuAndTheSoundSwitchIsWired) {
   EXPECT_FALSE(menu->gameObject().activeSelf());
 }
 
-// The menu drawn in each language, saved as settings_<code>.png in the build folder for a look.
-// Every label fits its rectangle.
+// The menu pressed through the screen in each language, saved as settings_<code>.png in the
+// build folder for a look. Every label fits its rectangle.
 class SettingsMenuScreenshot : public SettingsMenuCase {
  protected:
   static constexpr engine::ScreenSize SCREEN{540, 960};
-  SettingsMenuScreenshot() : backend(SCREEN), textures(engine), sprites(textures) {
+  SettingsMenuScreenshot() : backend(SCREEN), input(engine), textures(engine), sprites(textures) {
     engine.SetScreenSize(SCREEN);
     render.SetClearColor(engine::Color::FromHex(0x6ec6f0));
     engine.AddSystem(render);
@@ -157,7 +158,21 @@ class SettingsMenuScreenshot : public SettingsMenuCase {
     game::LocalizationService::SetAssetRoot(SKYLEAP_ASSET_DIR);
   }
 
+  // A press and release at the centre of the named widget, a frame each.
+  void Click(const std::string& name) {
+    const auto widget = ui->FindWidget(name);
+    ASSERT_TRUE(widget.has_value()) << name;
+    ASSERT_TRUE(widget->reachable) << name;
+    const engine::Vector2 centre{widget->rect.x + widget->rect.width / 2,
+                                 widget->rect.y + widget->rect.height / 2};
+    input.InjectPress(centre);
+    backend.Step(engine);
+    input.InjectRelease(centre);
+    backend.Step(engine);
+  }
+
   engine::HeadlessBackend backend;
+  engine::Input input;
   engine::RenderSystem render;
   std::unique_ptr<engine::UiSystem> ui;
   engine::TextureCache textures;
@@ -165,19 +180,19 @@ class SettingsMenuScreenshot : public SettingsMenuCase {
   engine::FontRegistry fonts;
 };
 
-TEST_F(SettingsMenuScreenshot, EveryLanguageFitsItsLabels) {
+TEST_F(SettingsMenuScreenshot, EachLanguagePressedOnScreenFitsItsLabels) {
   SettingsMenu::Parts parts;
   parts.fonts = &fonts;
   parts.sprites = &sprites;
-  Service().SetLocalization("EN");
+  Service().SetLocalization("ZH_TW");  // every press below changes the language
   engine::Canvas& probe = engine::UiBuilder::CreateCanvas(engine.scene(), "Probe");
   parts.canvasScale = probe.ScaleFor(SCREEN);
   BuildMenu(parts);
   for (const char* code : {"EN", "ZH_CN", "ZH_TW"}) {
     SCOPED_TRACE(code);
-    Toggle(code).SetIsOn(true);
-    backend.Step(engine);
-    backend.Step(engine);
+    Click(code);
+    EXPECT_EQ(Service().Localization(), code);
+    EXPECT_EQ(OnToggles(), (std::vector<std::string>{code}));
     EXPECT_TRUE(
         backend.SaveScreenshot(std::string(SKYLEAP_BINARY_DIR) + "/settings_" + code + ".png"));
     std::vector<engine::UiText*> texts;
@@ -190,6 +205,12 @@ TEST_F(SettingsMenuScreenshot, EveryLanguageFitsItsLabels) {
       EXPECT_LE(text->renderedSize().y, text->rectTransform()->rect().height + 0.5f);
     }
   }
+  Click("SoundButton");
+  EXPECT_EQ(prefs->SfxVolume(), 0.0f);
+  backend.Step(engine);
+  EXPECT_TRUE(backend.SaveScreenshot(std::string(SKYLEAP_BINARY_DIR) + "/settings_sound_off.png"));
+  Click("SettingsCloseButton");
+  EXPECT_FALSE(menu->gameObject().activeSelf());
 }
 
 }  // namespace
