@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "game/ui/Menu.h"
+
+namespace engine {
+class FontRegistry;
+class Toggle;
+class Transform;
+class UiSprites;
+}  // namespace engine
+
+namespace game {
+
+class GameEvent;
+class PlayerPrefSO;
+
+// The settings menu: a row of language toggles, each on a scene object named by its language
+// code ("EN", "ZH_CN", "ZH_TW"), and the sound switch. Picking a language switches the service,
+// stores the choice for the next start and raises the locale-changed channel. The toggles are
+// marked from the current language only in Init; afterwards they show what the player pressed.
+class SettingsMenu : public Menu {
+ public:
+  using Menu::OpenMenu;
+
+  PlayerPrefSO* playerPrefSO = nullptr;
+  std::vector<engine::Toggle*> localeButtons;
+  GameEvent* updateLocaleEvent = nullptr;
+
+  void Init() override;
+  void CloseMenu() override;
+  // A language toggle's response with the toggle's language code.
+  void OnLocaleButtonPress(std::string_view languageCode);
+
+  // What the menu's tree is built from. Null sprites draw plain rectangles and null fonts the
+  // default Latin font, so logic tests may leave them out.
+  struct Parts {
+    const engine::FontRegistry* fonts = nullptr;
+    engine::UiSprites* sprites = nullptr;
+    float canvasScale = 1.0f;
+    PlayerPrefSO* playerPrefSO = nullptr;
+    GameEvent* updateLocaleEvent = nullptr;
+    GameEvent* updateSfxVolumeEvent = nullptr;
+    GameEvent* updateBgmVolumeEvent = nullptr;
+  };
+  // Builds the menu under parent (the canvas) as "SettingsMenu", stretched over it: a dimmed
+  // backdrop, a panel with the localized title "Settings", the close button
+  // "SettingsCloseButton", the "Language" toggles "EN", "ZH_CN", "ZH_TW" (each named in its own
+  // language and script) and the "Sound" switch "SoundButton". Titles restyle their font on the
+  // locale-changed channel. The caller sets id and the menu channels, and hands the menu to the
+  // menu manager, which hides it and calls Init.
+  static SettingsMenu& Build(engine::Transform& parent, const Parts& parts);
+
+ private:
+  void UpdateLocaleButton();
+};
+
+}  // namespace game
