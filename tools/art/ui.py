@@ -54,10 +54,11 @@ def button(face_top, face_bottom, lip):
 
 def round_button(face_top, face_bottom, lip):
     s = Svg(160, 160)
-    s.circle(80, 88, 74, lip, stroke=INK, stroke_width=6)
+    # The lip sits 10 px lower than the face; both fit inside the picture, strokes included.
+    s.circle(80, 85, 70, lip, stroke=INK, stroke_width=6)
     g = s.linear([(0, face_top), (1, face_bottom)])
-    s.circle(80, 78, 74, g, stroke=INK, stroke_width=6)
-    s.ellipse(80, 34, 44, 16, "#ffffff", opacity=0.32)
+    s.circle(80, 75, 70, g, stroke=INK, stroke_width=6)
+    s.ellipse(80, 33, 42, 15, "#ffffff", opacity=0.32)
     return s, None
 
 
