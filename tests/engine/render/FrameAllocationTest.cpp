@@ -56,6 +56,8 @@ class CountingRenderer : public engine::Renderer {
                    const engine::DrawParams&) override {
     ++draws;
   }
+  void DrawGeometry(const engine::Texture*, std::span<const engine::GeometryVertex>,
+                    std::span<const int>) override {}
   void FillRect(const engine::ScreenRect&, engine::Color) override {}
   void SetClipRect(const engine::ScreenRect*) override {}
   bool ReadPixels(engine::Image&) override { return false; }
