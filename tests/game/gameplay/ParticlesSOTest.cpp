@@ -132,7 +132,10 @@ TEST_F(ParticlesSOTest, ABrokenDocumentRegistersNothing) {
        "particles.json: effects[1]: effect \"a\" is listed twice"},
       {R"({"effects": [{"name": "a", "sprite": "particle/puff"}], "land_particles": ["b"]})",
        "particles.json: land_particles[0]: unknown effect \"b\""},
+      {R"({"effects": [{"name": "taken", "sprite": "particle/puff"}]})",
+       "particles.json: effects[0].name: a template named \"taken\" exists already"},
   };
+  engine.assets().Create<engine::Template>("taken");
   engine::LogCapture log;
   for (const Case& c : cases) {
     const std::size_t before = engine.assets().size();
