@@ -316,7 +316,11 @@ class GameplayWorld {
     Answer(o, levelCompleteEvent, &game::GameScene::LevelComplete);
     Answer(o, revivePlayerEvent, &game::GameScene::RevivePlayer);
     auto record = [this](const char* what) {
-      return [this, what](std::string_view id) { menuLog.push_back(what + std::string(id)); };
+      return [this, what](std::string_view id) {
+        if (recordMenus) {
+          menuLog.push_back(what + std::string(id));
+        }
+      };
     };
     auto& opens = o.AddComponent<game::StringGameEventListener>();
     opens.Event = &openMenuEvent;
@@ -406,6 +410,7 @@ class GameplayWorld {
   MemoryUserStore userStore;
   StillCameraRig cameraRig;
   std::vector<std::string> menuLog;
+  bool recordMenus = true;
 
  private:
   game::StringVariable& MenuID(const std::string& id) {
