@@ -246,9 +246,8 @@ class GameplayWorld {
 
     GameObject& sensor = scene.CreateObject("ScoreTrigger", &player->transform());
     auto& area = sensor.AddComponent<engine::BoxCollider2D>();
-    area.SetSize({game::GameplayPhysics::PLAYER_CAPSULE_SIZE.x,
-                  game::GameplayPhysics::PLAYER_CAPSULE_SIZE.y + 0.1f});
-    area.SetOffset({0.0f, -0.05f});
+    area.SetSize(game::GameplayPhysics::SCORE_TRIGGER_SIZE);
+    area.SetOffset(game::GameplayPhysics::SCORE_TRIGGER_OFFSET);
     area.SetIsTrigger(true);
     scoreTrigger = &sensor.AddComponent<game::BuildingScoreTrigger>();
     scoreTrigger->playerController = controller;
