@@ -1,7 +1,10 @@
 // Cost of the game's play: laying out a stage from the pool once warmed up, and one frame of
 // play (every per-frame and per-step component, the physics with its window following the
-// character) while a bot jumps along the row, at stage 1 (6 buildings) and stage 4000 (1,330
-// buildings, 466 of each kind of mover). Heap allocations are counted by replacing operator new.
+// character) while a bot jumps along the row, at stage 1 (6 buildings, none moving), stage 70
+// (20 buildings, 7 of each kind of mover) and stage 4000 (1,330 buildings, 466 of each kind), and
+// stage 4000 with its movers stopped. Stage 70 and 4000 hold the same share of movers, so their
+// difference is the cost of the row's length. Heap allocations are counted by replacing
+// operator new.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -118,6 +121,9 @@ class PlayWorld : public GameplayWorld {
       const bool counting = gCounting;
       gCounting = false;
       gameScene->GamePending();
+      if (stillRow) {
+        StopMovers();
+      }
       gameScene->GameStart();
       // The physics takes the new row's bodies in at its next step: part of the layout.
       engine.Tick(engine::Time::FIXED_DELTA_TIME);
@@ -152,6 +158,14 @@ class PlayWorld : public GameplayWorld {
       ++jumps;
     }
     engine.Tick(kFrame);
+  }
+
+  // Every building of every row stands still (for comparing the cost of the movers).
+  void StopMovers() {
+    stillRow = true;
+    for (game::Building* b : spawner->Buildings()) {
+      b->buildingType = game::BuildingType::Normal;
+    }
   }
 
   int runs = 0;
@@ -209,6 +223,7 @@ class PlayWorld : public GameplayWorld {
   static constexpr int kFallsBeforeRestart = 8;
   static constexpr int kStuckFramesBeforeRestart = 60;
 
+  bool stillRow = false;
   float chargeStart = 0.0f;
   float pressAt = -1.0f;
   const game::Building* lastRest = nullptr;
@@ -244,8 +259,11 @@ void BM_LayoutStage(benchmark::State& state) {
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
-void BM_PlayFrame(benchmark::State& state) {
+void PlayFrames(benchmark::State& state, bool movers) {
   PlayWorld world(static_cast<int>(state.range(0)));
+  if (!movers) {
+    world.StopMovers();
+  }
   // Warm-up: a minute of play, so that every pool, list and body has met its working size.
   for (int i = 0; i < 3600; ++i) {
     world.PlayFrame(nullptr);
@@ -267,8 +285,18 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["simBodies"] = world.physics.simulatedBodyCount();
 }
 
+void BM_PlayFrame(benchmark::State& state) {
+  PlayFrames(state, true);
+}
+
+// The same rows with every mover standing still.
+void BM_PlayFrameStillRow(benchmark::State& state) {
+  PlayFrames(state, false);
+}
+
 BENCHMARK(BM_LayoutStage)->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(70)->Arg(4000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PlayFrameStillRow)->Arg(4000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 
