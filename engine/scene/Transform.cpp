@@ -36,9 +36,14 @@ struct Transform::Affine {
 };
 
 Transform::Affine Transform::LocalMatrix() const {
-  const double rad = static_cast<double>(localRotation_) * std::numbers::pi / 180.0;
-  const double cs = std::cos(rad);
-  const double sn = std::sin(rad);
+  // Most objects never rotate: spare them the trigonometry.
+  double cs = 1.0;
+  double sn = 0.0;
+  if (localRotation_ != 0.0f) {
+    const double rad = static_cast<double>(localRotation_) * std::numbers::pi / 180.0;
+    cs = std::cos(rad);
+    sn = std::sin(rad);
+  }
   return {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y, cs * localScale_.y,
           localPosition_.x,   localPosition_.y,   localPosition_.z};
 }
