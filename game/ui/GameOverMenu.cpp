@@ -153,7 +153,8 @@ GameOverMenu& GameOverMenu::Build(engine::Transform& canvas, const MenuArt& art)
   ring.SetType(engine::UiImage::Type::Filled);
   ring.SetFillMethod(engine::UiImage::FillMethod::Radial360);
   ring.SetFillAmount(1.0f);
-  art.Icon("VideoIcon", ringBack.transform(), art.iconVideo, {0.5f, 0.5f}, {0, 0}, 110);
+  art.Icon("VideoIcon", ringBack.transform(), art.iconVideo, {0.5f, 0.5f}, {0, 0}, 110)
+      .SetColor(Color::FromHex(0xff9f1c));
   engine::Button& revive = art.Button("ReviveButton", holder.transform(), art.buttonPrimary, "",
                                       nullptr, {1, 0.5f}, {-230, 0}, {440, 170}, 60);
   menu.reviveText =

@@ -202,7 +202,7 @@ StartMenu& StartMenu::Build(engine::Transform& canvas, const MenuArt& art) {
   StartMenu& menu = MenuArt::CreateMenu<StartMenu>("StartMenu", canvas);
   engine::Transform& root = menu.gameObject().transform();
 
-  art.Icon("Logo", root, art.logo, {0.5f, 1}, {0, -520}, 900);
+  art.Icon("Logo", root, art.logo, {0.5f, 1}, {0, -640}, 900);
 
   // The gold counter at the top left.
   UiImage& goldPanel = art.Panel("GoldPanel", root, art.panelInner, {0, 1}, {230, -110}, {380, 110},
