@@ -100,9 +100,11 @@ engine::GameObject& BuildLevelItem(const MenuArt& art, engine::Transform* parent
   auto* face = button.gameObject().GetComponent<engine::UiImage>();
   face->SetType(engine::UiImage::Type::Sliced);
   face->SetBorder({28, 26, 28, 18});
-  engine::Button::Colors colors;
-  colors.disabled = Color::FromHex(0x8a93b0);
-  button.SetColors(colors);
+  // A locked stage shows as a plain tile with a padlock.
+  engine::Button::Sprites sprites;
+  sprites.disabled = art.panelInner;
+  button.SetTransition(engine::Button::Transition::SpriteSwap);
+  button.SetSprites(sprites);
   auto* caption =
       button.gameObject().transform().GetChild(0)->gameObject().GetComponent<engine::UiText>();
   caption->SetColor(Color::White());
@@ -110,7 +112,7 @@ engine::GameObject& BuildLevelItem(const MenuArt& art, engine::Transform* parent
   caption->rectTransform()->StretchToParent(0, 8, 0, 0);
   engine::UiImage& lock =
       art.Icon("Lock", button.gameObject().transform(), art.iconLock, {0.5f, 0.5f}, {0, 4}, 46);
-  lock.SetColor(Color::FromHex(0xffffff, 0.8f));
+  lock.SetColor(Color::FromHex(0x8a8f9c));
   LevelItem& item = button.gameObject().AddComponent<LevelItem>();
   item.gameStateSO = gameStateSO;
   item.playerPrefSO = playerPrefSO;
@@ -153,6 +155,7 @@ LevelMenu& LevelMenu::Build(engine::Transform& canvas, const MenuArt& art,
         return BuildLevelItem(itemArt, parent, gameStateSO, playerPrefSO, gameRestartEvent);
       });
   menu.levelItemTemplate = &tpl;
+  menu.playerPrefSO = playerPrefSO;
   menu.levelItemPrefab = BuildLevelItem(art, &grid.gameObject().transform(), gameStateSO,
                                         playerPrefSO, gameRestartEvent)
                              .GetComponent<LevelItem>();
@@ -165,7 +168,7 @@ LevelMenu& LevelMenu::Build(engine::Transform& canvas, const MenuArt& art,
   next.onClick.Add([&menu] { menu.NextPage(); });
   menu.previousPageButton = &previous;
   menu.nextPageButton = &next;
-  engine::Button& close = art.RoundButton("CloseButton", p, art.iconClose, {1, 1}, {-40, -40}, 130);
+  engine::Button& close = art.RoundButton("CloseButton", p, art.iconClose, {1, 1}, {-90, -90}, 120);
   close.onClick.Add([&menu] { menu.CloseMenu(); });
   menu.UpdateLocalization();
   menu.gameObject().SetActive(false);

@@ -60,7 +60,7 @@ AskReviewMenu& AskReviewMenu::Build(engine::Transform& canvas, const MenuArt& ar
   engine::UiImage& veil =
       engine::UiBuilder::CreateImage("Veil", root, nullptr, Color::FromHex(0x0b1020, 0.6f));
   veil.rectTransform()->StretchToParent();
-  engine::UiImage& panel = art.Panel("Panel", root, art.panel, {0.5f, 0.5f}, {0, 60}, {820, 760});
+  engine::UiImage& panel = art.Panel("Panel", root, art.panel, {0.5f, 0.5f}, {0, 60}, {820, 880});
   engine::Transform& p = panel.transform();
   for (int i = 0; i < 5; ++i) {
     art.Icon("Star " + std::to_string(i + 1), p, art.iconStar, {0.5f, 1},
@@ -72,7 +72,7 @@ AskReviewMenu& AskReviewMenu::Build(engine::Transform& canvas, const MenuArt& ar
       &art.Text("MessageText", p, "", 44, {0.5f, 1}, {0, -370}, {700, 150}, MenuArt::INK, false);
   menu.messageText->SetWrap(true);
   engine::Button& yes = art.Button("ReviewYesButton", p, art.buttonPrimary, "", art.iconStar,
-                                   {0.5f, 0}, {0, 230}, {560, 160}, 56);
+                                   {0.5f, 0}, {0, 270}, {560, 160}, 56);
   yes.onClick.Add([&menu] { menu.OnYesClick(); });
   engine::Button& no = art.Button("ReviewNoButton", p, art.buttonSecondary, "", nullptr, {0.5f, 0},
                                   {0, 90}, {420, 110}, 44);
