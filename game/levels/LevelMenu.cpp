@@ -170,6 +170,7 @@ LevelMenu& LevelMenu::Build(engine::Transform& canvas, const MenuArt& art,
   menu.nextPageButton = &next;
   engine::Button& close = art.RoundButton("CloseButton", p, art.iconClose, {1, 1}, {-90, -90}, 120);
   close.onClick.Add([&menu] { menu.CloseMenu(); });
+  menu.canCloseWithAndroidBackButton = true;
   menu.UpdateLocalization();
   menu.gameObject().SetActive(false);
   return menu;

@@ -72,16 +72,18 @@ AskReviewMenu& AskReviewMenu::Build(engine::Transform& canvas, const MenuArt& ar
       &art.Text("MessageText", p, "", 44, {0.5f, 1}, {0, -370}, {700, 150}, MenuArt::INK, false);
   menu.messageText->SetWrap(true);
   engine::Button& yes = art.Button("ReviewYesButton", p, art.buttonPrimary, "", art.iconStar,
-                                   {0.5f, 0}, {0, 270}, {560, 160}, 56);
+                                   {0.5f, 0}, {0, 285}, {560, 160}, 56);
   yes.onClick.Add([&menu] { menu.OnYesClick(); });
   engine::Button& no = art.Button("ReviewNoButton", p, art.buttonSecondary, "", nullptr, {0.5f, 0},
-                                  {0, 90}, {420, 110}, 44);
+                                  {0, 125}, {420, 110}, 44);
   no.onClick.Add([&menu] { menu.OnNoClick(); });
   auto caption = [](engine::Button& b) {
     return b.gameObject().transform().GetChild(0)->gameObject().GetComponent<engine::UiText>();
   };
   menu.yesText = caption(yes);
   menu.noText = caption(no);
+  // The back key dismisses the prompt without an answer; it comes again next time.
+  menu.canCloseWithAndroidBackButton = true;
   menu.UpdateLocalization();
   menu.gameObject().SetActive(false);
   return menu;

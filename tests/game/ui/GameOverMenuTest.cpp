@@ -143,4 +143,18 @@ TEST_F(GameOverMenuTest, RestartClosesAndGoesBackToPending) {
   EXPECT_FALSE(menu.gameObject().activeSelf());
 }
 
+TEST_F(GameOverMenuTest, ReadsInChinese) {
+  game::LocalizationService::Instance()->SetLocalization("ZH_CN");
+  const game::MenuArt chinese =
+      game::MenuArt::Load(sprites, fonts, canvas->ScaleFor(engine.screen()), true);
+  GameOverMenu& zh = GameOverMenu::Build(Root(), chinese);
+  zh.gameStateSO = gameState;
+  zh.playerStateSO = playerState;
+  EndRun(1, 3, true, 980);
+  zh.OpenMenu();
+  EXPECT_EQ(zh.completionText->text(), "33% 已完成");
+  Frame();
+  Screenshot("menu_game_over_zh_cn.png");
+}
+
 }  // namespace
