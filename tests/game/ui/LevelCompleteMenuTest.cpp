@@ -14,6 +14,7 @@
 #include "game/gameplay/PlayerStateSO.h"
 #include "game/ui/AskReviewMenu.h"
 #include "game/ui/LevelCompleteMenu.h"
+#include "game/ui/MenuManager.h"
 #include "tests/game/ui/MenuArtScene.h"
 
 namespace {
@@ -61,7 +62,7 @@ class LevelCompleteMenuTest : public menutest::MenuArtScene {
       listener.Event = openMenu;
       listener.Response.Add([this](std::string_view id) {
         opened.emplace_back(id);
-        if (id == "AskReviewMenu") {
+        if (id == "AskReviewMenu" && openReviewDirectly) {
           review.OpenMenu();
         }
       });
@@ -98,6 +99,8 @@ class LevelCompleteMenuTest : public menutest::MenuArtScene {
   game::StringGameEvent* openMenu = nullptr;
   game::StringVariable* reviewID = nullptr;
   std::vector<std::string> opened;
+  // Without a menu manager the open-menu channel's listener opens the prompt itself.
+  bool openReviewDirectly = true;
 };
 
 TEST_F(LevelCompleteMenuTest, ShowsTheScoreAndItsRewardAndClosesToTheNextStage) {
@@ -171,6 +174,46 @@ TEST_F(LevelCompleteMenuTest, ClosingThePromptAnotherWayKeepsAsking) {
   Complete(2, 3);
   Seconds(1.1f);
   review.CloseMenu();
+  OpenPrefs();
+  EXPECT_TRUE(prefs->CanAskToReview());
+}
+
+TEST_F(LevelCompleteMenuTest, TheBackKeyDismissesThePromptAndItComesAgainLater) {
+  openReviewDirectly = false;
+  auto& closed = engine.assets().Create<game::StringGameEvent>("OnCloseMenuEvent");
+  auto& levelCompleteID = engine.assets().Create<game::StringVariable>("LevelCompleteMenuID");
+  levelCompleteID.SetValue("LevelCompleteMenu");
+  game::MenuManager* manager = nullptr;
+  {
+    engine::Scene::Batch batch(engine.scene());
+    engine::GameObject& o = engine.scene().CreateObject("MenuManager");
+    manager = &o.AddComponent<game::MenuManager>();
+    auto& onClose = o.AddComponent<game::StringGameEventListener>();
+    onClose.Event = &closed;
+    onClose.Response.Add(manager, &game::MenuManager::OnCloseMenu);
+    auto& onOpen = o.AddComponent<game::StringGameEventListener>();
+    onOpen.Event = openMenu;
+    onOpen.Response.Add(manager, static_cast<void (game::MenuManager::*)(std::string_view)>(
+                                     &game::MenuManager::OpenMenu));
+  }
+  menu.id = &levelCompleteID;
+  review.id = reviewID;
+  for (game::Menu* m : {static_cast<game::Menu*>(&menu), static_cast<game::Menu*>(&review)}) {
+    m->onCloseMenuEvent = &closed;
+    m->openMenuEvent = openMenu;
+    manager->menus.push_back(m);
+  }
+  manager->Init();
+  gameState->currentStage = 2;
+  prefs->userModel().unlocked_stage = 3;
+  playerState->currentScore = 10;
+  manager->OpenMenu("LevelCompleteMenu");
+  Seconds(1.1f);
+  ASSERT_TRUE(review.gameObject().activeSelf());
+  input.InjectKeyDown(engine::KeyCode::Escape);
+  Frame();
+  EXPECT_FALSE(review.gameObject().activeSelf());
+  EXPECT_TRUE(menu.gameObject().activeSelf());
   OpenPrefs();
   EXPECT_TRUE(prefs->CanAskToReview());
 }

@@ -1,6 +1,11 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "game/core/GameEvent.h"
+#include "game/core/StringGameEvent.h"
+#include "game/core/StringGameEventListener.h"
 #include "game/core/StringVariable.h"
 #include "game/data/GameUtil.h"
 #include "game/data/PlayerPrefSO.h"
@@ -57,6 +62,26 @@ TEST_F(StartMenuTest, TheStartButtonClosesTheMenuAndStartsTheRun) {
   ASSERT_TRUE(Click("StartButton"));
   EXPECT_EQ(starts, 1);
   EXPECT_FALSE(menu.gameObject().activeSelf());
+}
+
+TEST_F(StartMenuTest, TheLevelButtonAsksForTheLevelMenuAndStaysOpen) {
+  auto& openMenu = engine.assets().Create<game::StringGameEvent>("OpenMenuEvent");
+  auto& levelMenuID = engine.assets().Create<game::StringVariable>("LevelMenuID");
+  levelMenuID.SetValue("LevelMenu");
+  menu.openMenuEvent = &openMenu;
+  menu.levelMenuID = &levelMenuID;
+  std::vector<std::string> opened;
+  {
+    engine::Scene::Batch batch(engine.scene());
+    auto& listener =
+        engine.scene().CreateObject("Open").AddComponent<game::StringGameEventListener>();
+    listener.Event = &openMenu;
+    listener.Response.Add([&opened](std::string_view id) { opened.emplace_back(id); });
+  }
+  menu.OpenMenu();
+  ASSERT_TRUE(Click("LevelButton"));
+  EXPECT_EQ(opened, std::vector<std::string>{"LevelMenu"});
+  EXPECT_TRUE(menu.gameObject().activeSelf());
 }
 
 }  // namespace
