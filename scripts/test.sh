@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset debug
 cmake --build --preset debug -j "$(nproc)"
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# The optimised game and benchmarks must compile too (its own folder, without the tests).
+cmake --preset release -B build/release-check -DSKYLEAP_BUILD_TESTS=OFF >/dev/null
+cmake --build build/release-check -j "$(nproc)"
 # Window tests need a display: give them a virtual one when there is none.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset debug -j "$(nproc)" "$@"
