@@ -1,0 +1,107 @@
+#include "game/gameplay/Building.h"
+
+#include <cmath>
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "game/levels/LevelSO.h"
+
+namespace game {
+namespace {
+
+// A roof this close above the bottom of the view turns an up-down mover upward.
+constexpr float kScreenBottomMargin = 0.5f;
+
+}  // namespace
+
+engine::Vector2 Building::BoxSize() const {
+  return buildingBoxCollider2D != nullptr ? buildingBoxCollider2D->size() : engine::Vector2{};
+}
+
+engine::Vector2 Building::BoxOffset() const {
+  return buildingBoxCollider2D != nullptr ? buildingBoxCollider2D->offset() : engine::Vector2{};
+}
+
+engine::Vector2 Building::TopPosition() const {
+  const engine::Vector3 p = transform().position();
+  return {p.x, p.y + BoxSize().y * 0.5f + BoxOffset().y};
+}
+
+engine::Vector2 Building::TopLeftPosition() const {
+  const engine::Vector3 p = transform().position();
+  return {p.x - BoxSize().x * 0.5f + BoxOffset().x, p.y + BoxSize().y * 0.5f + BoxOffset().y};
+}
+
+void Building::Init(const LevelSO& levelSO, int index, engine::Vector2 position,
+                    engine::GameObject* flag) {
+  buildingIndex = index;
+  spawnPosition = position;
+  transform().SetPosition({position.x, position.y, 0.0f});
+  distanceMovedPerSec = levelSO.distanceMovedPerSec;
+  maxMovementDistance = levelSO.maxMovementDistance;
+  buildingType = BuildingType::Normal;
+  if (index + 1 == levelSO.numberOfBuildings) {
+    isLastBuilding = true;
+    if (flag != nullptr) {
+      const engine::Vector2 top = TopPosition();
+      flag->transform().SetPosition({top.x, top.y, 0.0f});
+      flag->transform().SetParent(&transform(), true);
+    }
+  } else {
+    isLastBuilding = false;
+  }
+  isTouchedOtherBuilding = false;
+}
+
+void Building::FixedUpdate() {
+  switch (buildingType) {
+    case BuildingType::LeftRight:
+      MoveLeftRight(time().fixedDeltaTime());
+      break;
+    case BuildingType::UpDown:
+      MoveUpDown(time().fixedDeltaTime());
+      break;
+    case BuildingType::Normal:
+      break;
+  }
+}
+
+void Building::MoveLeftRight(float dt) {
+  engine::Vector3 p = transform().position();
+  if (isTouchedOtherBuilding) {
+    isTouchedOtherBuilding = false;
+    distanceMovedPerSec = -distanceMovedPerSec;
+  } else if (p.x <= spawnPosition.x - maxMovementDistance ||
+             p.x >= spawnPosition.x + maxMovementDistance) {
+    distanceMovedPerSec = -distanceMovedPerSec;
+  }
+  p.x += distanceMovedPerSec * dt;
+  transform().SetPosition(p);
+}
+
+void Building::MoveUpDown(float dt) {
+  engine::Vector3 p = transform().position();
+  p.y += distanceMovedPerSec * dt;
+  transform().SetPosition(p);
+  if (p.y <= spawnPosition.y - maxMovementDistance ||
+      p.y >= spawnPosition.y + maxMovementDistance) {
+    distanceMovedPerSec = -distanceMovedPerSec;
+  }
+  // A roof sinking to the bottom of the view would leave nothing to land on: it turns upward.
+  if (const engine::Camera* camera = engine::Camera::main(engine())) {
+    const float screenBottom = camera->ScreenToWorldPoint({0.0f, 0.0f, 0.0f}).y;
+    if (screenBottom + kScreenBottomMargin >= TopPosition().y) {
+      distanceMovedPerSec = std::abs(distanceMovedPerSec);
+    }
+  }
+}
+
+void Building::OnCollisionEnter(const engine::Collision& collision) {
+  if (buildingType == BuildingType::LeftRight && collision.tag == BUILDING_TAG) {
+    isTouchedOtherBuilding = true;
+  }
+}
+
+}  // namespace game

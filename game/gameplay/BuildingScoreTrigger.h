@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace game {
+
+class GameEvent;
+class GameStateSO;
+class PlayerController;
+class PlayerStateSO;
+class Vector2ScoreDataGameEvent;
+
+// Books the roofs the character reaches during a run. It sits on a trigger that travels with the
+// character: when the trigger enters a building over whose roof the character is, while it jumps
+// or slides in a run, and the building is not the one already reached, the landing is booked and
+// the score popup (5 units above the roof's middle) and the score display are told.
+class BuildingScoreTrigger : public engine::Component {
+ public:
+  PlayerController* playerController = nullptr;
+  PlayerStateSO* playerStateSO = nullptr;
+  GameStateSO* gameStateSO = nullptr;
+  Vector2ScoreDataGameEvent* spawnScoreEffectEvent = nullptr;
+  GameEvent* updateScoreEvent = nullptr;
+
+  void OnTriggerEnter(engine::Collider& other) override;
+};
+
+}  // namespace game
