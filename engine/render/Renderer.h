@@ -1,8 +1,11 @@
 #pragma once
 
+#include <span>
+
 #include "engine/app/Engine.h"
 #include "engine/math/Color.h"
 #include "engine/render/DrawParams.h"
+#include "engine/render/GeometryVertex.h"
 #include "engine/render/RectInt.h"
 #include "engine/render/ScreenRect.h"
 
@@ -26,6 +29,10 @@ class Renderer {
   // Draws the source rectangle of a texture into dest, tinted, rotated and flipped as asked.
   virtual void DrawTexture(const Texture& texture, const RectInt& source, const ScreenRect& dest,
                            const DrawParams& params) = 0;
+  // Triangles, three indices into vertices each, alpha-blended; textured unless texture is null.
+  // Shapes a rectangle cannot give: the pie of a radial fill, a countdown ring.
+  virtual void DrawGeometry(const Texture* texture, std::span<const GeometryVertex> vertices,
+                            std::span<const int> indices) = 0;
   // A filled rectangle, alpha-blended.
   virtual void FillRect(const ScreenRect& rect, Color color) = 0;
   // Restricts drawing to rect; null lifts the restriction.

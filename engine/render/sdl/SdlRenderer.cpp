@@ -120,6 +120,53 @@ void SdlRenderer::DrawTexture(const Texture& texture, const RectInt& source, con
                     static_cast<SDL_RendererFlip>(flip));
 }
 
+void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const GeometryVertex> vertices,
+                               std::span<const int> indices) {
+  if (vertices.empty() || indices.size() < 3) {
+    return;
+  }
+  SDL_Texture* native = nullptr;
+  if (texture != nullptr) {
+    auto& sdlTexture = const_cast<SdlTexture&>(static_cast<const SdlTexture&>(*texture));
+    native = Upload(sdlTexture);
+    if (native == nullptr) {
+      return;
+    }
+    // The vertices carry the tint: drop any modulation left by DrawTexture.
+    if (sdlTexture.modR_ != 255 || sdlTexture.modG_ != 255 || sdlTexture.modB_ != 255) {
+      SDL_SetTextureColorMod(native, 255, 255, 255);
+      sdlTexture.modR_ = sdlTexture.modG_ = sdlTexture.modB_ = 255;
+    }
+    if (sdlTexture.modA_ != 255) {
+      SDL_SetTextureAlphaMod(native, 255);
+      sdlTexture.modA_ = 255;
+    }
+  } else {
+    SDL_SetRenderDrawBlendMode(native_, SDL_BLENDMODE_BLEND);
+  }
+  geometry_.clear();
+  const float height = static_cast<float>(outputHeight_);
+  for (const GeometryVertex& v : vertices) {
+    geometry_.push_back(SDL_Vertex{
+        SDL_FPoint{v.position.x, height - v.position.y},
+        SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+        // SDL refuses texture coordinates a rounding error outside 0..1.
+        SDL_FPoint{std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)}});
+  }
+  const int count = static_cast<int>(indices.size() - indices.size() % 3);
+  for (int i = 0; i < count; ++i) {
+    if (indices[static_cast<std::size_t>(i)] < 0 ||
+        indices[static_cast<std::size_t>(i)] >= static_cast<int>(geometry_.size())) {
+      Log::Error("DrawGeometry: vertex index out of range");
+      return;
+    }
+  }
+  if (SDL_RenderGeometry(native_, native, geometry_.data(), static_cast<int>(geometry_.size()),
+                         indices.data(), count) != 0) {
+    Log::Error(std::string("Unable to draw geometry: ") + SDL_GetError());
+  }
+}
+
 void SdlRenderer::FillRect(const ScreenRect& rect, Color color) {
   if (rect.width <= 0.0f || rect.height <= 0.0f) {
     return;

@@ -26,6 +26,8 @@ class SdlRenderer final : public Renderer {
   void Clear(Color color) override;
   void DrawTexture(const Texture& texture, const RectInt& source, const ScreenRect& dest,
                    const DrawParams& params) override;
+  void DrawGeometry(const Texture* texture, std::span<const GeometryVertex> vertices,
+                    std::span<const int> indices) override;
   void FillRect(const ScreenRect& rect, Color color) override;
   void SetClipRect(const ScreenRect* rect) override;
   bool ReadPixels(Image& out) override;
@@ -41,6 +43,7 @@ class SdlRenderer final : public Renderer {
   SDL_Renderer* native_;
   std::vector<SdlTexture*> uploaded_;
   int outputHeight_ = 0;
+  std::vector<SDL_Vertex> geometry_;  // reused by DrawGeometry
 };
 
 }  // namespace engine
