@@ -117,6 +117,8 @@ class NullRenderer : public engine::Renderer {
   void Clear(engine::Color) override {}
   void DrawTexture(const engine::Texture&, const engine::RectInt&, const engine::ScreenRect&,
                    const engine::DrawParams&) override {}
+  void DrawGeometry(const engine::Texture*, std::span<const engine::GeometryVertex>,
+                    std::span<const int>) override {}
   void FillRect(const engine::ScreenRect&, engine::Color) override {}
   void SetClipRect(const engine::ScreenRect*) override {}
   bool ReadPixels(engine::Image&) override { return false; }

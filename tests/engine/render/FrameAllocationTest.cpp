@@ -56,6 +56,10 @@ class CountingRenderer : public engine::Renderer {
                    const engine::DrawParams&) override {
     ++draws;
   }
+  void DrawGeometry(const engine::Texture*, std::span<const engine::GeometryVertex>,
+                    std::span<const int>) override {
+    ++draws;
+  }
   void FillRect(const engine::ScreenRect&, engine::Color) override {}
   void SetClipRect(const engine::ScreenRect*) override {}
   bool ReadPixels(engine::Image&) override { return false; }
