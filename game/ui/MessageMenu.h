@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+#include "game/ui/Menu.h"
+
+namespace engine {
+class Button;
+class UiText;
+}  // namespace engine
+
+namespace game {
+
+// The message box: shows a text that is already localized and, when the caller allows it, a
+// close button. Opened with the menu-with-data channel (id, text, may close).
+class MessageMenu : public Menu {
+ public:
+  using Menu::OpenMenu;
+
+  // Shows the message.
+  engine::UiText* messageText = nullptr;
+  // Closes the message box; its scene object is shown only when the box may be closed.
+  engine::Button* closeButton = nullptr;
+
+  // Opens the box with message; the close button's object is shown iff canClose.
+  void OpenMenu(std::string_view message, bool canClose) override;
+};
+
+}  // namespace game
