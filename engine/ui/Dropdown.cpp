@@ -89,6 +89,8 @@ void Dropdown::SetPopupStyle(const PopupStyle& style) {
   style_ = style;
   style_.itemHeight = std::max(1.0f, style_.itemHeight);
   style_.visibleItems = std::max(1, style_.visibleItems);
+  style_.spacing = std::max(0.0f, style_.spacing);
+  style_.padding = std::max(0.0f, style_.padding);
   popupStale_ = true;
 }
 
@@ -133,12 +135,17 @@ void Dropdown::Show() {
   popup_->SetActive(true);
   if (ScrollView* scroll = popupScroll_.get()) {
     // The selection in the middle of the list, as far as the list allows.
-    const float step = style_.itemHeight + style_.spacing;
-    const float view =
-        static_cast<float>(std::min<int>(style_.visibleItems, static_cast<int>(options_.size()))) *
-        step;
-    scroll->SetScrollOffset(static_cast<float>(value_) * step - (view - step) * 0.5f);
+    const float itemTop = static_cast<float>(value_) * (style_.itemHeight + style_.spacing);
+    const float view = PopupHeight() - 2.0f * style_.padding;
+    scroll->SetScrollOffset(itemTop + (style_.itemHeight - view) * 0.5f);
   }
+}
+
+float Dropdown::PopupHeight() const {
+  const int shown =
+      std::max(1, std::min<int>(style_.visibleItems, static_cast<int>(options_.size())));
+  return 2.0f * style_.padding + static_cast<float>(shown) * (style_.itemHeight + style_.spacing) -
+         style_.spacing;
 }
 
 void Dropdown::Hide() {
@@ -164,6 +171,8 @@ void Dropdown::DestroyPopup() {
   popup_ = nullptr;
   itemImages_.clear();
   popupScroll_ = nullptr;
+  popupPanel_ = nullptr;
+  popupGrid_ = nullptr;
 }
 
 void Dropdown::BuildPopup() {
@@ -196,14 +205,19 @@ void Dropdown::BuildPopup() {
     panelImage.SetType(UiImage::Type::Sliced);
     panelImage.SetBorder(style_.panelBorder);
   }
-  auto& scroll = panel.gameObject().AddComponent<ScrollView>();
+  popupPanel_ = &panel;
+  // The items scroll, clipped, inside the list's frame.
+  RectTransform& viewport = UiBuilder::CreateElement(name + " Viewport", panel.transform());
+  viewport.StretchToParent(style_.padding, style_.padding, style_.padding, style_.padding);
+  auto& scroll = viewport.gameObject().AddComponent<ScrollView>();
   popupScroll_ = &scroll;
 
-  RectTransform& content = UiBuilder::CreateElement(name + " Items", panel.transform());
+  RectTransform& content = UiBuilder::CreateElement(name + " Items", viewport.transform());
   auto& grid = content.gameObject().AddComponent<GridLayout>();
   grid.SetConstraint(GridLayout::Constraint::FixedColumnCount, 1);
   grid.SetSpacing({0.0f, style_.spacing});
   grid.SetFitHeight(true);
+  popupGrid_ = &grid;
   scroll.SetContent(&content);
 
   itemImages_.clear();
@@ -235,23 +249,15 @@ void Dropdown::PlacePopup() {
     return;
   }
   Canvas* canvas = RootCanvas(gameObject());
-  RectTransform* panel =
-      popup_->transform().childCount() > 0
-          ? popup_->transform().GetChild(0)->gameObject().GetComponent<RectTransform>()
-          : nullptr;
+  RectTransform* panel = popupPanel_.get();
   if (canvas == nullptr || panel == nullptr) {
     return;
   }
   const UiRect area = canvas->rect();
   const UiRect at = own->rect();
-  const float step = style_.itemHeight + style_.spacing;
-  const int shown =
-      std::max(1, std::min<int>(style_.visibleItems, static_cast<int>(options_.size())));
-  const float height = static_cast<float>(shown) * step - style_.spacing;
-  if (auto* grid = panel->transform().childCount() > 0
-                       ? panel->transform().GetChild(0)->gameObject().GetComponent<GridLayout>()
-                       : nullptr) {
-    grid->SetCellSize({at.width, style_.itemHeight});
+  const float height = PopupHeight();
+  if (GridLayout* grid = popupGrid_.get()) {
+    grid->SetCellSize({std::max(1.0f, at.width - 2.0f * style_.padding), style_.itemHeight});
   }
   // Below the dropdown if the list fits there, else above it, and never off the canvas.
   const bool below = at.y - height >= area.y || at.y - area.y >= area.yMax() - at.yMax();

@@ -12,6 +12,8 @@ namespace engine {
 
 class Font;
 class GameObject;
+class GridLayout;
+class RectTransform;
 class ScrollView;
 class UiText;
 
@@ -35,7 +37,8 @@ class Dropdown : public Selectable {
     Color textColor = Color::FromHex(0x202020);
     const Sprite* panelSprite = nullptr;
     UiImage::Border panelBorder;
-    float spacing = 4.0f;
+    float spacing = 4.0f;   // between items
+    float padding = 12.0f;  // between the list's frame and the scrolling items
   };
 
   UiEvent<int> onValueChanged;
@@ -75,6 +78,7 @@ class Dropdown : public Selectable {
   void DestroyPopup();
   void BuildPopup();
   void PlacePopup();
+  float PopupHeight() const;
   void MarkSelection();
 
   std::vector<std::string> options_;
@@ -85,6 +89,8 @@ class Dropdown : public Selectable {
   GameObject* popup_ = nullptr;
   std::weak_ptr<void> popupLife_;
   UiRef<ScrollView> popupScroll_;
+  UiRef<RectTransform> popupPanel_;
+  UiRef<GridLayout> popupGrid_;
   std::vector<UiRef<UiImage>> itemImages_;
   bool popupStale_ = true;
 };

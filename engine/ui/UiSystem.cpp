@@ -65,7 +65,11 @@ void WalkNode(Transform& t, const UiRect& parentRect, float scale, WalkState sta
       }
     }
     if (rt->dirty()) {
-      rt->Layout(parentRect, scale);
+      if (root != nullptr) {
+        rt->LayoutAsRoot(*root, scale);
+      } else {
+        rt->Layout(parentRect, scale);
+      }
     }
     rect = rt->rect();
   }

@@ -97,7 +97,7 @@ void WrapParagraph(TTF_Font* font, std::string_view paragraph, int width,
 }
 
 Uint8 ToByte(float c) {
-  return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+  return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
 }
 
 // Source over destination, both RGBA32 and not premultiplied.
@@ -107,15 +107,16 @@ void BlendOver(SDL_Surface* src, SDL_Surface* dst, int dx, int dy) {
     if (ty < 0 || ty >= dst->h) {
       continue;
     }
-    const auto* s = static_cast<const Uint8*>(src->pixels) + y * src->pitch;
-    auto* d = static_cast<Uint8*>(dst->pixels) + ty * dst->pitch;
+    const auto* s =
+        static_cast<const Uint8*>(src->pixels) + static_cast<std::ptrdiff_t>(y) * src->pitch;
+    auto* d = static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(ty) * dst->pitch;
     for (int x = 0; x < src->w; ++x) {
       const int tx = x + dx;
       if (tx < 0 || tx >= dst->w) {
         continue;
       }
-      const Uint8* sp = s + x * 4;
-      Uint8* dp = d + tx * 4;
+      const Uint8* sp = s + static_cast<std::ptrdiff_t>(x) * 4;
+      Uint8* dp = d + static_cast<std::ptrdiff_t>(tx) * 4;
       const float sa = static_cast<float>(sp[3]) / 255.0f;
       if (sa <= 0.0f) {
         continue;
