@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Template.h"
+#include "game/levels/BackdropType.h"
+
+namespace engine {
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+class BgBuilding;
+class DynamicPoolSO;
+class GameStateSO;
+class LevelCollectionSO;
+class LevelSO;
+class PlayerStateSO;
+
+// Lays out one endless row of backdrop pieces of one kind for the current stage's theme: the
+// first piece at firstXPosition when the stage is set up, then, every frame, one more piece after
+// the last one while the last one stands no further than spawnDistance ahead of the character.
+// Landmarks come in the stage's shuffled cycle, every other kind by a uniform draw. Pieces are
+// pooled (COUNT_LIMIT per template); the pool's limit recycles those left behind. A theme without
+// this kind, or whose list of this kind is empty, gets no row.
+class BackgroundSpawner : public engine::Component {
+ public:
+  static constexpr int COUNT_LIMIT = 20;
+
+  DynamicPoolSO* dynamicPoolSO = nullptr;
+  PlayerStateSO* playerStateSO = nullptr;
+  GameStateSO* gameStateSO = nullptr;
+  LevelCollectionSO* levelCollectionSO = nullptr;
+  LevelSO* currentLevelSO = nullptr;
+  BackdropType backdropType = BackdropType::Landmark;
+  float spawnDistance = 10.0f;
+  int firstXPosition = -3;
+  bool isFirst = true;
+  BgBuilding* lastBuildingSpawned = nullptr;
+  // Every template this spawner has taken pieces of; never cleared.
+  std::optional<std::vector<engine::TemplateOf<BgBuilding>>> buildingPrefabs;
+  // Landmarks placed in this stage: the position in the landmark cycle.
+  int landmarkCount = 0;
+
+  // What the automation console reads about a row.
+  struct Status {
+    BackdropType backdropType = BackdropType::Landmark;
+    // Pieces placed since the stage was set up.
+    int placed = 0;
+    // The x of the piece placed last; none while the row has none.
+    std::optional<float> lastX;
+  };
+
+  // Response run when a stage is set up, after the stage's level definition was prepared:
+  // returns the row's pieces to the pool and begins a new row.
+  void OnStartGameListened();
+
+  Status status() const;
+  // {"Landmark": {"placed": 4, "last_x": 31.5}, ...}: every spawner of the scene (active or
+  // not) under its kind's name; last_x is null for a row without pieces.
+  static nlohmann::json BackdropReport(const engine::Scene& scene);
+
+  void Update() override;
+
+ private:
+  BgBuilding* GetBackdropBuildingFromPool();
+  void ReturnAllBuildingsBackToPool();
+  void Remember(const engine::TemplateOf<BgBuilding>& tpl);
+
+  int placed_ = 0;
+};
+
+}  // namespace game

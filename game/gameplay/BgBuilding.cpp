@@ -1,0 +1,54 @@
+#include "game/gameplay/BgBuilding.h"
+
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace game {
+namespace {
+
+// The main camera's x, or fallback when the scene has no camera (nothing then moves).
+float CameraX(const engine::Component& self, float fallback) {
+  const engine::Camera* camera = engine::Camera::main(self.engine());
+  return camera != nullptr ? camera->transform().position().x : fallback;
+}
+
+}  // namespace
+
+void BgBuilding::Awake() {
+  spriteRenderer_ = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
+}
+
+void BgBuilding::Init(engine::Vector2 position) {
+  transform().SetPosition({position.x, position.y, 0.0f});
+  cameraLastXPosition = CameraX(*this, cameraLastXPosition);
+  initFrame_ = time().frameCount();
+}
+
+float BgBuilding::SpriteWidth() const {
+  const engine::SpriteRenderer* renderer =
+      spriteRenderer_ != nullptr
+          ? spriteRenderer_
+          : gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
+  return renderer != nullptr ? renderer->bounds().size().x : 0.0f;
+}
+
+void BgBuilding::LateUpdate() {
+  const float cameraX = CameraX(*this, cameraLastXPosition);
+  // In the frame of Init the camera's position then counts as the starting point.
+  const float d = initFrame_ == time().frameCount() ? 0.0f : cameraX - cameraLastXPosition;
+  cameraLastXPosition = cameraX;
+  engine::Vector3 p = transform().position();
+  if (followCameraRate != 0.0f) {
+    p.x += d * followCameraRate;
+  } else if (movingRateByTime != 0.0f) {
+    p.x += d + movingRateByTime;
+  } else {
+    return;
+  }
+  transform().SetPosition(p);
+}
+
+}  // namespace game

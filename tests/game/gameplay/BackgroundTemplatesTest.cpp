@@ -1,0 +1,198 @@
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "game/gameplay/BackgroundItem.h"
+#include "game/gameplay/BackgroundTemplates.h"
+#include "game/gameplay/BgBuilding.h"
+#include "game/gameplay/ParticlesSO.h"
+#include "game/levels/CountryThemeCollectionSO.h"
+#include "game/levels/CountryThemeSO.h"
+#include "game/levels/ThemeLoader.h"
+
+namespace {
+
+using game::BackdropType;
+using game::BackgroundTemplates;
+
+const std::filesystem::path ASSETS = SKYLEAP_ASSET_DIR;
+
+nlohmann::json ReadJson(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in);
+}
+
+// The real art and data on a small screen (24 pixels per world unit keeps rasterising quick).
+class BackgroundTemplatesTest : public ::testing::Test {
+ protected:
+  BackgroundTemplatesTest() {
+    engine.SetScreenSize({270, 480});
+    engine::GameObject& cameraObject = engine.scene().CreateObject("Main Camera");
+    cameraObject.SetTag(engine::Camera::MAIN_CAMERA_TAG);
+    camera = &cameraObject.AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(10.0f);
+    cameraObject.transform().SetPosition({5.5f, 1.0f, -10.0f});
+  }
+
+  // Every template name of themes.json that the scenery answers for resolves to a registered
+  // template; jump buildings (another subsystem's) get placeholders.
+  game::DataLoadResult LoadThemes() {
+    return game::ThemeLoader::LoadFile(
+        ASSETS / "data" / "themes.json",
+        [this](std::string_view name) -> const engine::Template* {
+          if (name.starts_with("building/")) {
+            return &engine.assets().Create<engine::Template>(std::string(name));
+          }
+          return engine.assets().Find<engine::Template>(name);
+        },
+        engine.assets(), collection);
+  }
+
+  engine::Engine engine;
+  engine::Camera* camera = nullptr;
+  engine::TextureCache textures{engine};
+  game::ParticlesSO& particles = engine.assets().Create<game::ParticlesSO>("ParticlesSO");
+  game::CountryThemeCollectionSO& collection =
+      engine.assets().Create<game::CountryThemeCollectionSO>("themes");
+};
+
+TEST_F(BackgroundTemplatesTest, EveryBackdropOfTheThemesBuildsItsPieceFromTheArt) {
+  const game::DataLoadResult registered =
+      BackgroundTemplates::RegisterAll(engine, textures, particles);
+  ASSERT_TRUE(registered.ok()) << registered.errors.front();
+  const game::DataLoadResult themes = LoadThemes();
+  ASSERT_TRUE(themes.ok()) << themes.errors.front();
+  collection.Init();
+
+  const nlohmann::json manifest = ReadJson(ASSETS / "data" / "sprites.json")["sprites"];
+  std::set<BackdropType> kinds;
+  int pieces = 0;
+  for (const game::CountrySOTheme& entry : collection.countrySOThemes) {
+    for (const game::CountryThemeSO* theme : entry.countryThemes) {
+      for (const game::BackdropClass& backdrop : theme->backdrops) {
+        for (const auto& tpl : backdrop.bgbuildingsPrefabs) {
+          const std::string& name = tpl.get()->name();
+          game::BgBuilding* piece = tpl.Instantiate(engine.scene(), nullptr);
+          ASSERT_NE(piece, nullptr) << name;
+          const auto* renderer = piece->gameObject().GetComponent<engine::SpriteRenderer>();
+          ASSERT_NE(renderer, nullptr) << name;
+          ASSERT_NE(renderer->sprite(), nullptr) << name;
+          ASSERT_NE(renderer->sprite()->texture(), nullptr) << name;
+          const nlohmann::json& art = manifest.at(name);
+          EXPECT_NEAR(renderer->sprite()->size().x, art["size"][0].get<float>(), 1e-3f) << name;
+          EXPECT_NEAR(renderer->sprite()->size().y, art["size"][1].get<float>(), 1e-3f) << name;
+          EXPECT_NEAR(renderer->sprite()->pivot().y, 1.0f - art["pivot"][1].get<float>(), 1e-4f)
+              << name;
+          EXPECT_FLOAT_EQ(piece->SpriteWidth(), art["size"][0].get<float>()) << name;
+          EXPECT_EQ(renderer->sortingOrder(),
+                    BackgroundTemplates::SortingOrder(backdrop.backdropType));
+          EXPECT_EQ(piece->followCameraRate,
+                    BackgroundTemplates::FollowCameraRate(backdrop.backdropType));
+          kinds.insert(backdrop.backdropType);
+          ++pieces;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(kinds.size(), 5u);
+  EXPECT_GE(pieces, 39);
+}
+
+TEST_F(BackgroundTemplatesTest, LayersDrawBackToFrontAndScrollSlowerTheFartherBack) {
+  const BackdropType backToFront[] = {BackdropType::Cloud, BackdropType::BackBuilding,
+                                      BackdropType::Landmark, BackdropType::Building,
+                                      BackdropType::Tree};
+  int order = BackgroundTemplates::BACKGROUND_SORTING_ORDER;
+  float rate = 1.0f;
+  for (BackdropType type : backToFront) {
+    EXPECT_GT(BackgroundTemplates::SortingOrder(type), order) << game::BackdropTypeName(type);
+    EXPECT_LT(BackgroundTemplates::FollowCameraRate(type), rate) << game::BackdropTypeName(type);
+    order = BackgroundTemplates::SortingOrder(type);
+    rate = BackgroundTemplates::FollowCameraRate(type);
+  }
+  EXPECT_LT(order, 0) << "the play field draws from order 0 up";
+  EXPECT_GT(rate, 0.0f);
+}
+
+TEST_F(BackgroundTemplatesTest, BackgroundPicturesCarryTheirIdAndCoverTheView) {
+  ASSERT_TRUE(BackgroundTemplates::RegisterAll(engine, textures, particles).ok());
+  const nlohmann::json themes = ReadJson(ASSETS / "data" / "themes.json");
+  for (const nlohmann::json& country : themes["countries"]) {
+    for (const nlohmann::json& theme : country["themes"]) {
+      const std::string id = theme["background_id"].get<std::string>();
+      const auto* tpl = engine.assets().Find<engine::Template>(id);
+      ASSERT_NE(tpl, nullptr) << id;
+      auto* item =
+          engine::TemplateOf<game::BackgroundItem>(tpl).Instantiate(engine.scene(), nullptr);
+      ASSERT_NE(item, nullptr) << id;
+      EXPECT_EQ(item->ID(), id);
+    }
+  }
+  // On a landscape screen too, the picture stays behind the whole view as the camera moves.
+  engine.SetScreenSize({480, 270});
+  camera->transform().Translate({40.0f, 0.0f, 0.0f});
+  engine.Tick(1.0f / 60.0f);
+  const engine::Bounds view = camera->viewBounds();
+  std::vector<game::BackgroundItem*> items;
+  for (const engine::Transform* root : engine.scene().roots()) {
+    root->gameObject().GetComponentsInChildren(items);
+  }
+  ASSERT_FALSE(items.empty());
+  for (const game::BackgroundItem* item : items) {
+    const engine::Bounds picture =
+        item->gameObject().GetComponent<engine::SpriteRenderer>()->bounds();
+    EXPECT_LE(picture.min.x, view.min.x + 1e-3f) << item->ID();
+    EXPECT_LE(picture.min.y, view.min.y + 1e-3f) << item->ID();
+    EXPECT_GE(picture.max.x, view.max.x - 1e-3f) << item->ID();
+    EXPECT_GE(picture.max.y, view.max.y - 1e-3f) << item->ID();
+    EXPECT_EQ(item->gameObject().GetComponent<engine::SpriteRenderer>()->sortingOrder(),
+              BackgroundTemplates::BACKGROUND_SORTING_ORDER);
+  }
+}
+
+TEST_F(BackgroundTemplatesTest, AMalformedManifestIsRefused) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"sprites": 3})", "sprites.json: sprites: must be a JSON object"},
+      {R"({"sprites": {"a": {"kind": "backdrop", "file": "a.svg"}}})",
+       "sprites.json: sprites.a: needs a kind, a file and a positive size"},
+      {R"({"sprites": {"a": {"kind": "backdrop", "file": "a.svg", "size": [0, 2]}}})",
+       "sprites.json: sprites.a: needs a kind, a file and a positive size"},
+      {R"({"sprites": {"a": {"kind": "x", "file": "a.svg", "size": [1, 2], "pivot": 5}}})",
+       "sprites.json: sprites.a.pivot: must be [x, y]"},
+  };
+  for (const Case& c : cases) {
+    game::DataLoadResult result;
+    EXPECT_FALSE(BackgroundTemplates::ReadManifest(c.text, "sprites.json", result)) << c.text;
+    ASSERT_FALSE(result.errors.empty()) << c.text;
+    EXPECT_TRUE(result.errors.front().starts_with(c.error)) << result.errors.front();
+  }
+  // A backdrop whose name does not say its kind cannot be placed in a row.
+  game::DataLoadResult result;
+  const auto manifest = BackgroundTemplates::ReadManifest(
+      R"({"sprites": {"backdrop/Japan/Tower/a": {"kind": "backdrop", "file": "x.svg",
+                                                  "size": [1, 1]}}})",
+      "sprites.json", result);
+  ASSERT_TRUE(manifest);
+  const game::DataLoadResult registered =
+      BackgroundTemplates::Register(engine, textures, *manifest);
+  ASSERT_EQ(registered.errors.size(), 1u);
+  EXPECT_EQ(engine.assets().Find<engine::Template>("backdrop/Japan/Tower/a"), nullptr);
+}
+
+}  // namespace

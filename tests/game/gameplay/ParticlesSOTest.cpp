@@ -1,0 +1,143 @@
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "game/gameplay/ChargeParticleScript.h"
+#include "game/gameplay/ParticlesSO.h"
+
+namespace {
+
+using engine::ParticleSystem;
+using game::ParticlesSO;
+
+class ParticlesSOTest : public ::testing::Test {
+ protected:
+  // Knows the art's particle sprites and counts the loads.
+  ParticlesSO::SpriteSource Sprites() {
+    return [this](std::string_view name) -> std::function<const engine::Sprite*()> {
+      static const std::set<std::string, std::less<>> known{"particle/dust", "particle/puff",
+                                                            "particle/ring", "particle/spark",
+                                                            "particle/star", "particle/trail_dot"};
+      if (!known.contains(name)) {
+        return {};
+      }
+      const std::string spriteName(name);
+      return [this, spriteName] {
+        ++loads;
+        return &engine.assets().Create<engine::Sprite>(spriteName, nullptr,
+                                                       engine::RectInt{0, 0, 1, 1}, 1.0f);
+      };
+    };
+  }
+
+  game::DataLoadResult Load(const std::string& text) {
+    return ParticlesSO::Load(text, "particles.json", Sprites(), engine.assets(), particles);
+  }
+
+  engine::Engine engine;
+  ParticlesSO& particles = engine.assets().Create<ParticlesSO>("ParticlesSO");
+  int loads = 0;
+};
+
+TEST_F(ParticlesSOTest, TheAuthoredEffectsBuildTheirSystems) {
+  const game::DataLoadResult result =
+      ParticlesSO::LoadFile(std::filesystem::path(SKYLEAP_ASSET_DIR) / "data" / "particles.json",
+                            Sprites(), engine.assets(), particles);
+  ASSERT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors.front());
+  EXPECT_TRUE(result.warnings.empty());
+  EXPECT_EQ(loads, 0) << "sprites load when an effect is first built";
+
+  for (const char* name :
+       {"particle/charge", "particle/jump", "particle/trail", "particle/land", "particle/score"}) {
+    const auto* tpl = engine.assets().Find<engine::Template>(name);
+    ASSERT_NE(tpl, nullptr) << name;
+    ParticleSystem* ps =
+        engine::TemplateOf<ParticleSystem>(tpl).Instantiate(engine.scene(), nullptr);
+    ASSERT_NE(ps, nullptr) << name;
+    std::vector<ParticleSystem*> systems;
+    ps->gameObject().GetComponentsInChildren(systems);
+    for (const ParticleSystem* system : systems) {
+      EXPECT_NE(system->sprite(), nullptr) << name;
+      EXPECT_GT(system->main.maxParticles, 0) << name;
+    }
+    const auto* growth = ps->gameObject().GetComponent<game::ChargeParticleScript>();
+    EXPECT_EQ(growth != nullptr, std::string(name) == "particle/charge") << name;
+    if (growth != nullptr) {
+      EXPECT_EQ(growth->ps, ps);
+    }
+  }
+  EXPECT_GT(loads, 0);
+  // The charge glows behind the character, the puffs and sparks in front of it.
+  const auto effect = [&](const char* name) {
+    return engine::TemplateOf<ParticleSystem>(engine.assets().Find<engine::Template>(name))
+        .Instantiate(engine.scene(), nullptr);
+  };
+  EXPECT_LT(effect("particle/charge")->sortingOrder(), 10);
+  EXPECT_GT(effect("particle/jump")->sortingOrder(), 10);
+  EXPECT_EQ(effect("particle/trail")->main.simulationSpace, engine::SimulationSpace::World)
+      << "the trail stays behind the character";
+
+  engine::Random::Seed(3);
+  EXPECT_EQ(particles.GetRandomJumpDustCloud().get()->name(), "particle/jump");
+  EXPECT_EQ(particles.GetRandomLandParticle().get()->name(), "particle/land");
+  EXPECT_EQ(particles.GetRandomScoreParticle().get()->name(), "particle/score");
+}
+
+TEST_F(ParticlesSOTest, ABrokenDocumentRegistersNothing) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"effects": [)", "particles.json: malformed JSON"},
+      {R"({})", "particles.json: effects: missing"},
+      {R"({"effects": [{"name": "a", "sprite": "particle/nope"}]})",
+       "particles.json: effects[0].sprite: unknown sprite \"particle/nope\""},
+      {R"({"effects": [{"sprite": "particle/puff"}]})", "particles.json: effects[0].name: missing"},
+      {R"({"effects": [{"name": "a", "sprite": "particle/puff", "start_color": "red"}]})",
+       "particles.json: effects[0].start_color: must be a colour"},
+      {R"({"effects": [{"name": "a", "sprite": "particle/puff", "looping": 1}]})",
+       "particles.json: effects[0].looping: must be true or false"},
+      {R"({"effects": [{"name": "a", "sprite": "particle/puff", "start_size": [1]}]})",
+       "particles.json: effects[0].start_size: must be a number or a list of two numbers"},
+      {R"({"effects": [{"name": "a", "sprite": "particle/puff", "lifetime": 2}]})",
+       "particles.json: effects[0]: unknown key \"lifetime\""},
+      {R"({"effects": [{"name": "a", "sprite": "particle/puff", "max_particles": 0}]})",
+       "particles.json: effects[0].max_particles: must be 1 to 1000"},
+      {R"({"effects": [{"name": "a", "sprite": "particle/puff",
+                        "children": [{"name": "b", "sprite": "particle/puff"}]}]})",
+       "particles.json: effects[0].children[0]: unknown key \"name\""},
+      {R"({"effects": [{"name": "a", "sprite": "particle/puff"},
+                       {"name": "a", "sprite": "particle/star"}]})",
+       "particles.json: effects[1]: effect \"a\" is listed twice"},
+      {R"({"effects": [{"name": "a", "sprite": "particle/puff"}], "land_particles": ["b"]})",
+       "particles.json: land_particles[0]: unknown effect \"b\""},
+  };
+  engine::LogCapture log;
+  for (const Case& c : cases) {
+    const std::size_t before = engine.assets().size();
+    const game::DataLoadResult result = Load(c.text);
+    ASSERT_FALSE(result.ok()) << c.text;
+    bool found = false;
+    for (const std::string& line : result.errors) {
+      found = found || line.starts_with(c.error);
+    }
+    EXPECT_TRUE(found) << c.text << "\nfirst error: " << result.errors.front();
+    EXPECT_EQ(engine.assets().size(), before) << c.text;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, result.errors.front()));
+  }
+  EXPECT_TRUE(particles.landParticles.empty());
+  EXPECT_FALSE(particles.GetRandomLandParticle());
+}
+
+}  // namespace
