@@ -45,7 +45,9 @@ std::string UsageText() {
          "  --seed N          fix the random generator (0..4294967295)\n"
          "  --screen WxH      screen size in pixels for the headless run (default 1080x1920)\n"
          "  --data-dir DIR    where preferences and the token are kept\n"
-         "  --frames N        headless: stop after N frames\n";
+         "  --frames N        headless: stop after N frames\n"
+         "  --script FILE|-   run the automation console's commands from FILE or standard input\n"
+         "  --autoplay        the bot plays: it starts runs, jumps, and moves on or restarts\n";
 }
 
 ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
@@ -85,6 +87,13 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
       if (!value(v) || !ParseInt(v, o.frames) || o.frames < 0) {
         return {std::nullopt, "--frames needs a whole number of 0 or more"};
       }
+    } else if (arg == "--script") {
+      if (!value(v) || v.empty()) {
+        return {std::nullopt, "--script needs a file, or - for standard input"};
+      }
+      o.script = v;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
     } else {
       return {std::nullopt, "unknown option: " + arg};
     }

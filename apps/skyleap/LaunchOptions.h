@@ -15,8 +15,10 @@ struct LaunchOptions {
   std::optional<std::uint32_t> seed;
   int screenWidth = 1080;
   int screenHeight = 1920;
-  std::string dataDir;  // empty: the user's data directory
-  int frames = 0;       // headless: stop after this many frames; 0 runs until quit
+  std::string dataDir;    // empty: the user's data directory
+  int frames = 0;         // headless: stop after this many frames; 0 runs until quit
+  std::string script;     // automation console script: a file, or "-" for standard input
+  bool autoplay = false;  // the bot plays from the start
 };
 
 // Either options, or the reason the command line was refused.
