@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "apps/skyleap/ScreenPointer.h"
 #include "engine/app/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody2D.h"
 #include "engine/scene/GameObject.h"
 #include "game/gameplay/Building.h"
 #include "game/gameplay/BuildingSpawner.h"
@@ -32,6 +36,9 @@ float Gravity(engine::Engine& engine) {
   }
   return game::GameplayPhysics::GRAVITY;
 }
+
+// The room a flight that does not come down on its roof leaves: less than any landing's.
+constexpr float MISSED = -10.0f;
 
 float Sign(float v) {
   return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
@@ -62,7 +69,9 @@ void AutoPlayer::EndFrame(engine::Engine& /*engine*/) {
     // Whatever jump was under way belongs to the run that just changed.
     mode_ = Mode::None;
     released_ = false;
+    asked_ = false;
     chargeStart_.reset();
+    waitingSince_.reset();
   }
   if (clickAt_) {
     pointer_.Release(*clickAt_);
@@ -152,6 +161,7 @@ void AutoPlayer::Play() {
   if (state == PlayerState::Die) {
     mode_ = Mode::None;
     released_ = false;
+    asked_ = false;
     return;
   }
   if (state == PlayerState::Idle) {
@@ -160,6 +170,7 @@ void AutoPlayer::Play() {
       // The jump is over: the character came to rest.
       mode_ = Mode::None;
       released_ = false;
+      asked_ = false;
     }
     if (pointer_.pressed()) {
       // The press was never taken as a charge; lift the finger and try again.
@@ -167,10 +178,25 @@ void AutoPlayer::Play() {
       return;
     }
     if (mode_ == Mode::None && continuous_) {
-      target_ = ChooseTarget(CurrentIndex());
+      const float now = engine.time().time();
+      if (waitingSince_ && engine.time().frameCount() % REPLAN_FRAMES != 0) {
+        return;  // still waiting for a safe jump; look again in a few frames
+      }
+      if (!waitingSince_) {
+        waitingSince_ = now;
+      }
+      const float frame = std::max(engine.time().deltaTime(), 1e-3f);
+      // Pressed now, the charge counts from the next frame.
+      const Plan plan = ChoosePlan(CurrentIndex(), -frame, 2);
+      const bool waitedEnough = now - *waitingSince_ >= MAX_WAIT_SECONDS;
+      if (!plan.safe && !waitedEnough) {
+        return;  // a mover may yet come where the jump is safe
+      }
+      target_ = plan.target >= 0 ? plan.target : CurrentIndex() + 1;
       mode_ = Mode::Target;
     }
     if (mode_ != Mode::None) {
+      waitingSince_.reset();
       pointer_.Press(pointer_.PlayFieldPoint());
     }
     return;
@@ -188,7 +214,7 @@ void AutoPlayer::Play() {
     if (!continuous_) {
       return;  // somebody else's charge
     }
-    target_ = ChooseTarget(CurrentIndex());
+    target_ = CurrentIndex() + 1;
     mode_ = Mode::Target;
   }
   if (!pointer_.pressed()) {
@@ -199,6 +225,14 @@ void AutoPlayer::Play() {
   const float frame = std::max(engine.time().deltaTime(), 1e-3f);
   // Let go now and the next frame takes the release: the charge is counted up to then.
   const float charge = engine.time().time() + frame - *chargeStart_;
+  if (mode_ == Mode::Target && !asked_ && engine.time().frameCount() % REPLAN_FRAMES == 0) {
+    // The movers may have turned the aim unsafe while charging: aim again at the furthest roof
+    // a jump from here on still reaches safely.
+    const Plan plan = ChoosePlan(CurrentIndex(), charge, 1);
+    if (plan.safe) {
+      target_ = plan.target;
+    }
+  }
   const std::optional<float> now = MissNow(charge);
   const std::optional<float> later = MissNow(charge + frame);
   if (charge >= GameStateSO::MAX_CHARGE_FORCE_SECONDS - 1e-4f ||
@@ -206,6 +240,11 @@ void AutoPlayer::Play() {
     pointer_.Release();
     released_ = true;
     ++stats_.jumps;
+    char line[96];
+    std::snprintf(line, sizeof line, "Autoplay: from building %d %s %d, %.2f s of charge",
+                  CurrentIndex(), mode_ == Mode::Gap ? "into the gap after" : "to", target_,
+                  std::max(charge, GameStateSO::MIN_CHARGE_FORCE_SECONDS));
+    engine::Log::Info(line);
   }
 }
 
@@ -220,40 +259,45 @@ std::optional<float> AutoPlayer::MissNow(float charge) const {
   return planner_.Miss(row, body, StandingOn(), target_, counted, 1);
 }
 
-int AutoPlayer::ChooseTarget(int current) const {
+AutoPlayer::Plan AutoPlayer::ChoosePlan(int current, float earliest, int lag) const {
   const int count = static_cast<int>(scene_.buildingSpawner().Buildings().size());
   const int last = count - 1;
-  int best = std::min(current + 1, last);
   const JumpPlanner::Body body = PlayerBody();
   const int standing = StandingOn();
   const float frame = std::max(scene_.engine().time().deltaTime(), 1e-3f);
-  auto delay = [&](float charge) {
-    return static_cast<int>(std::lround((charge + frame) / planner_.step())) + 2;
+  const float low = std::max(earliest, GameStateSO::MIN_CHARGE_FORCE_SECONDS);
+  // A jump with charge c leaves (c - earliest) seconds from now, and `lag` steps after that.
+  auto delay = [&](float c) {
+    return static_cast<int>(std::lround(std::max(0.0f, c - earliest) / planner_.step())) + lag;
   };
+  Plan plan;
   for (int k = current + 1; k <= std::min(current + MAX_BUILDINGS_AHEAD, last); ++k) {
     const auto row = RoofsAround(current - 1, k + 1);
-    const std::optional<float> charge = planner_.Solve(
-        [&](float c) { return planner_.Miss(row, body, standing, k, c, delay(c)); },
-        GameStateSO::MIN_CHARGE_FORCE_SECONDS, GameStateSO::MAX_CHARGE_FORCE_SECONDS);
+    const std::optional<float> charge =
+        planner_.Solve([&](float c) { return planner_.Miss(row, body, standing, k, c, delay(c)); },
+                       low, GameStateSO::MAX_CHARGE_FORCE_SECONDS);
     if (!charge) {
       continue;
     }
-    bool safe = true;
+    // The landing must hold a frame early or late as well.
+    float worst = std::numeric_limits<float>::max();
     for (const float c : {*charge - frame, *charge, *charge + frame}) {
-      const float counted = std::clamp(c, GameStateSO::MIN_CHARGE_FORCE_SECONDS,
-                                       GameStateSO::MAX_CHARGE_FORCE_SECONDS);
+      const float counted = std::clamp(c, low, GameStateSO::MAX_CHARGE_FORCE_SECONDS);
       const JumpPlanner::Flight flight = planner_.Fly(row, body, standing, counted, delay(counted));
-      if (flight.outcome != JumpPlanner::Outcome::Lands || flight.building != k ||
-          flight.margin < SAFE_MARGIN) {
-        safe = false;
-        break;
-      }
+      const bool lands = flight.outcome == JumpPlanner::Outcome::Lands && flight.building == k;
+      worst = std::min(worst, lands ? flight.margin : MISSED);
     }
-    if (safe) {
-      best = k;
+    const bool safe = worst >= SAFE_MARGIN;
+    // The furthest safe roof wins; with none safe, the roof with the most room.
+    bool better = plan.target < 0;
+    if (!better) {
+      better = safe != plan.safe ? safe : (safe ? k > plan.target : worst > plan.worst);
+    }
+    if (better) {
+      plan = Plan{k, worst, safe};
     }
   }
-  return best;
+  return plan;
 }
 
 bool AutoPlayer::JumpTo(int index, std::string& why) {
@@ -291,6 +335,9 @@ bool AutoPlayer::Begin(Mode mode, int index, std::string& why) {
   }
   mode_ = mode;
   target_ = index;
+  asked_ = true;
+  // The run this jump belongs to is the one in progress now.
+  lastGameState_ = static_cast<int>(GameState::InGame);
   // Even the longest charge may fall short of it.
   const std::optional<float> farthest = MissNow(GameStateSO::MAX_CHARGE_FORCE_SECONDS);
   if (!farthest || *farthest < 0.0f) {
@@ -323,6 +370,13 @@ std::vector<JumpPlanner::Roof> AutoPlayer::RoofsAround(int from, int to) const {
       roof.speed = t.direction * speed;
       roof.bandMin = t.spawn - band;
       roof.bandMax = t.spawn + band;
+      // An up-down mover turns round right after the move that took it to the end of its band:
+      // the direction last seen is then already the old one.
+      if (roof.type == game::BuildingType::UpDown &&
+          ((roof.speed < 0.0f && roof.position.y <= roof.bandMin) ||
+           (roof.speed > 0.0f && roof.position.y >= roof.bandMax))) {
+        roof.speed = -roof.speed;
+      }
     }
     roofs.push_back(roof);
   }
@@ -334,6 +388,11 @@ JumpPlanner::Body AutoPlayer::PlayerBody() const {
   body.position = scene_.player().transform().position().xy();
   body.size = scene_.playerCapsule().size();
   body.offset = scene_.playerCapsule().offset();
+  const auto& row = scene_.buildingSpawner().Buildings();
+  const engine::RigidBody2D* roof =
+      row.empty() ? nullptr : row.front()->gameObject().GetComponent<engine::RigidBody2D>();
+  const float roofFriction = roof != nullptr ? roof->friction() : body.friction;
+  body.friction = std::sqrt(scene_.playerBody().friction() * roofFriction);
   return body;
 }
 

@@ -31,6 +31,11 @@ class AutoPlayer : public engine::EngineSystem {
   static constexpr int MAX_BUILDINGS_AHEAD = 3;
   // How far inside the roof's edges a landing must come down to count as safe, in world units.
   static constexpr float SAFE_MARGIN = 0.2f;
+  // How long the bot waits on a roof for a mover to come where a jump is safe before it jumps
+  // at the next roof all the same.
+  static constexpr float MAX_WAIT_SECONDS = 2.0f;
+  // While charging or waiting, the aim is looked at again every this many frames.
+  static constexpr int REPLAN_FRAMES = 5;
 
   AutoPlayer(game::GameSceneBuilder& scene, ScreenPointer& pointer);
 
@@ -71,8 +76,16 @@ class AutoPlayer : public engine::EngineSystem {
   JumpPlanner::Body PlayerBody() const;
   int StandingOn() const;
   int CurrentIndex() const;
-  // The building the next jump aims at from the current one.
-  int ChooseTarget(int current) const;
+  // What the next jump aims at: the furthest roof (up to MAX_BUILDINGS_AHEAD ahead) that a jump
+  // charged no less than `earliest` seconds comes down on safely even a frame early or late;
+  // with none safe, the one with the most room. A charge c is let go (c - earliest) seconds from
+  // now and flies `lag` physics steps after that.
+  struct Plan {
+    int target = -1;
+    float worst = -1e9f;
+    bool safe = false;
+  };
+  Plan ChoosePlan(int current, float earliest, int lag) const;
   std::optional<float> MissNow(float charge) const;
   bool Begin(Mode mode, int index, std::string& why);
   void Click(const char* name);
@@ -85,7 +98,11 @@ class AutoPlayer : public engine::EngineSystem {
   int target_ = -1;
   // The finger was lifted for the planned jump; it ends when the character rests or falls.
   bool released_ = false;
+  // The jump was asked for (JumpTo, Fall): its aim is kept.
+  bool asked_ = false;
   std::optional<float> chargeStart_;
+  // Since when the character has stood waiting for a safe jump.
+  std::optional<float> waitingSince_;
   // A click being made: pressed this frame, released on the next.
   std::optional<engine::Vector2> clickAt_;
   int seenLayout_ = -1;

@@ -54,6 +54,17 @@ void JumpPlanner::Advance(std::vector<Roof>& row) const {
   }
 }
 
+float JumpPlanner::SlideDistance(float speedAlong, float speedDown, float friction) const {
+  float v = std::max(0.0f, speedAlong - friction * std::abs(speedDown));
+  const float brake = friction * gravity_ * step_;
+  float distance = 0.0f;
+  for (int n = 0; n < MAX_FLIGHT_STEPS && v > 0.0f; ++n) {
+    v = std::max(0.0f, v - brake);
+    distance += v * step_;
+  }
+  return distance;
+}
+
 JumpPlanner::Flight JumpPlanner::Fly(std::vector<Roof> row, Body body, int standingOn, float charge,
                                      int delaySteps) const {
   const int ride = Find(row, standingOn);
@@ -92,8 +103,9 @@ JumpPlanner::Flight JumpPlanner::Fly(std::vector<Roof> row, Body body, int stand
       }
       flight.building = roof.index;
       flight.x = cx;
+      flight.restX = cx + SlideDistance(speed, vy, body.friction);
       flight.steps = n;
-      flight.margin = std::min(cx - roof.Left(), roof.Right() - cx);
+      flight.margin = std::min(cx - roof.Left(), roof.Right() - flight.restX);
       if (previousFeet >= previousTops[j] - 1e-4f) {
         flight.outcome = flight.margin >= 0.0f ? Outcome::Lands : Outcome::Corner;
       } else {
@@ -104,6 +116,7 @@ JumpPlanner::Flight JumpPlanner::Fly(std::vector<Roof> row, Body body, int stand
     if (feet < lowestTop - 0.25f) {
       flight.outcome = Outcome::Falls;
       flight.x = cx;
+      flight.restX = cx;
       flight.steps = n;
       return flight;
     }
@@ -144,7 +157,10 @@ std::optional<float> JumpPlanner::Miss(std::vector<Roof> row, Body body, int sta
     y += vy * step_;
     const float feet = y - body.FeetBelow();
     if (vy < 0.0f && previousFeet >= previousTop && feet < row[aim].Top()) {
-      return x + body.offset.x - row[aim].Centre();
+      // The stretch from the landing to the end of the slide is centred on the roof, which
+      // leaves the most room on both sides. The slide counts wherever the flight comes down, so
+      // that the miss grows smoothly with the charge.
+      return x + body.offset.x + SlideDistance(speed, vy, body.friction) * 0.5f - row[aim].Centre();
     }
     if (vy < 0.0f && feet < previousTop - 1.0f) {
       return std::nullopt;
@@ -174,7 +190,10 @@ std::optional<float> JumpPlanner::GapMiss(std::vector<Roof> row, Body body, int 
   float vy = speed;
   float x = body.position.x;
   float y = body.position.y;
-  auto height = [&] { return std::max(row[before].Top(), row[after].Top()) + 0.3f; };
+  // Down past the roof it leaves just beyond its edge: the character then drops into the gap
+  // rather than onto the corner of the next roof.
+  auto height = [&] { return row[before].Top(); };
+  const float clearance = body.size.x * 0.5f + 0.15f;
   float previousFeet = y - body.FeetBelow();
   float previousHeight = height();
   for (int n = 1; n <= MAX_FLIGHT_STEPS; ++n) {
@@ -184,8 +203,7 @@ std::optional<float> JumpPlanner::GapMiss(std::vector<Roof> row, Body body, int 
     y += vy * step_;
     const float feet = y - body.FeetBelow();
     if (vy < 0.0f && previousFeet >= previousHeight && feet < height()) {
-      const float middle = (row[before].Right() + row[after].Left()) * 0.5f;
-      return x + body.offset.x - middle;
+      return x + body.offset.x - (row[before].Right() + clearance);
     }
     if (vy < 0.0f && feet < previousHeight - 1.0f) {
       return std::nullopt;

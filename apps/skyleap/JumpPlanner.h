@@ -11,8 +11,11 @@ namespace app {
 // Predicts jumps the way the physics flies them: the character leaves at 45° with
 // charge × JUMP_MAGNITUDE on each axis, each fixed step adds gravity to the speed and then the
 // speed to the position, while the row's movers go on with their own per-step motion (reversing
-// at the ends of their band, and a left-right mover on touching a neighbour). The bot plans with
-// it; it reads nothing from the scene itself.
+// at the ends of their band, and a left-right mover on touching a neighbour). A landing then
+// slides: the impact's friction takes up to friction × the downward speed off the speed along
+// the roof, and friction × gravity brakes the rest each step, so a landing near the top of the
+// arc (a high roof) slides much further than a steep one. The bot plans with it; it reads
+// nothing from the scene itself.
 class JumpPlanner {
  public:
   // One building as the planner sees it now.
@@ -46,6 +49,8 @@ class JumpPlanner {
     engine::Vector2 position;
     engine::Vector2 size{0.6f, 1.1f};
     engine::Vector2 offset;
+    // The friction of the character on a roof (the two bodies' friction mixed).
+    float friction = 0.8f;
     float FeetBelow() const { return size.y * 0.5f - offset.y; }
   };
 
@@ -54,9 +59,10 @@ class JumpPlanner {
     Outcome outcome = Outcome::Falls;
     // The building landed on or hit; -1 when none.
     int building = -1;
-    // The character's x where it came down, and how far that lies inside the roof's edges
-    // (negative: outside).
+    // The character's x where it came down and where its slide ends, and how far both lie inside
+    // the roof's edges (negative: outside).
     float x = 0.0f;
+    float restX = 0.0f;
     float margin = 0.0f;
     int steps = 0;
   };
@@ -68,14 +74,15 @@ class JumpPlanner {
   // The row is given in order; the body rides roof `standingOn` (-1: none) until the launch.
   Flight Fly(std::vector<Roof> row, Body body, int standingOn, float charge, int delaySteps) const;
 
-  // How far the landing (or the descent through the target's roof height, when the flight does
-  // not come down on it) lies right of the target's centre at that time: increases with the
-  // charge. None when the flight never comes back down to the target's roof.
+  // How far the middle of the landing's slide (for a flight that comes down beside the roof,
+  // from the point where it passes the roof's height) lies right of the target's centre at that
+  // time: grows with the charge. None when the flight never comes back down to the target's
+  // roof.
   std::optional<float> Miss(std::vector<Roof> row, Body body, int standingOn, int target,
                             float charge, int delaySteps) const;
 
-  // The same for the middle of the gap right of `gapAfter`, at the height of the higher of its
-  // two roofs.
+  // The same for a fall into the gap right of `gapAfter`: how far right of a point just past that
+  // roof's edge the flight comes down through the roof's height.
   std::optional<float> GapMiss(std::vector<Roof> row, Body body, int standingOn, int gapAfter,
                                float charge, int delaySteps) const;
 
@@ -88,6 +95,8 @@ class JumpPlanner {
   float step() const { return step_; }
 
  private:
+  // How far a landing at that speed slides before it stands still.
+  float SlideDistance(float speedAlong, float speedDown, float friction) const;
   static int Find(const std::vector<Roof>& row, int index);
   void Advance(std::vector<Roof>& row) const;
 
@@ -108,7 +117,7 @@ std::optional<float> JumpPlanner::Solve(MissFn miss, float minCharge, float maxC
   }
   float a = minCharge;
   float b = maxCharge;
-  for (int i = 0; i < 24; ++i) {
+  for (int i = 0; i < 14; ++i) {
     const float m = (a + b) * 0.5f;
     const std::optional<float> value = miss(m);
     if (value && *value >= 0.0f) {

@@ -15,8 +15,9 @@
 
 namespace app {
 
-Platform::Platform(const LaunchOptions& options)
+Platform::Platform(const LaunchOptions& options, ConsoleStreams streams)
     : options_(options),
+      streams_(streams),
       input_(engine_),
       device_(engine_),
       physics_(engine_),
@@ -120,10 +121,12 @@ bool Platform::OpenGame() {
         backend_->RequestScreenshot(path);
       }
     };
-    console_ = std::make_unique<AutomationConsole>(*scene_, *ui_, input_, *pointer_, *bot_,
-                                                   std::cout, std::cerr, std::move(hooks));
+    console_ = std::make_unique<AutomationConsole>(
+        *scene_, *ui_, input_, *pointer_, *bot_,
+        streams_.out != nullptr ? *streams_.out : std::cout,
+        streams_.err != nullptr ? *streams_.err : std::cerr, std::move(hooks));
     if (options_.script == "-") {
-      console_->ReadFrom(std::cin);
+      console_->ReadFrom(streams_.in != nullptr ? *streams_.in : std::cin);
     } else {
       scriptFile_.open(options_.script);
       if (!scriptFile_) {
@@ -148,6 +151,13 @@ void Platform::SetDrawing(bool draw) {
     return;
   }
   engine_.Provide<engine::Renderer>(draw ? backend_->renderer() : nullptr);
+}
+
+void Platform::RunFrames(int frames) {
+  auto* headless = dynamic_cast<engine::HeadlessBackend*>(backend_.get());
+  for (int i = 0; i < frames && headless != nullptr && !engine_.quitRequested(); ++i) {
+    headless->Step(engine_);
+  }
 }
 
 int Platform::Run() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fstream>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,13 @@ class AutoPlayer;
 class AutomationConsole;
 class ScreenPointer;
 
+// Where the automation console reads "-" from and writes its state lines and errors.
+struct ConsoleStreams {
+  std::istream* in = nullptr;   // standard input when null
+  std::ostream* out = nullptr;  // standard output when null
+  std::ostream* err = nullptr;  // standard error when null
+};
+
 // The engine and every platform service the game runs on, set up from the command line: input,
 // device, physics, rendering, UI, fonts, audio, the preference and credential stores, and the
 // backend (a window, or headless); then the game scene, the bot and the automation console.
@@ -36,7 +44,7 @@ class ScreenPointer;
 // the frames a screenshot is asked of.
 class Platform {
  public:
-  explicit Platform(const LaunchOptions& options);
+  explicit Platform(const LaunchOptions& options, ConsoleStreams streams = {});
   ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
@@ -47,6 +55,8 @@ class Platform {
   const std::string& openError() const { return openError_; }
   // Runs until the game quits (or the frame limit); the exit status: the console's, else 0.
   int Run();
+  // Headless: runs that many frames now (tests and tools that drive the game themselves).
+  void RunFrames(int frames);
 
   engine::Engine& engine() { return engine_; }
   engine::Backend* backend() { return backend_.get(); }
@@ -68,6 +78,7 @@ class Platform {
   std::ifstream scriptFile_;
 
   LaunchOptions options_;
+  ConsoleStreams streams_;
   std::string openError_;
   engine::Engine engine_;
   engine::Input input_;

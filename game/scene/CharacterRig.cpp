@@ -66,12 +66,6 @@ CharacterRig CharacterRig::Build(engine::AssetRegistry& assets, ArtLoader& art) 
   }
 
   rig.library = &assets.Create<engine::SpriteLibraryAsset>("CharacterSpriteLibrary");
-  for (const ManifestSprite& s : manifest.sprites()) {
-    if (s.kind == "character_part" &&
-        std::find(rig.skins.begin(), rig.skins.end(), s.label) != rig.skins.end()) {
-      rig.library->AddCategoryLabel(art.WorldSprite(s), s.category, s.label);
-    }
-  }
 
   const SpriteManifest::Pose* crouch = manifest.FindPose(PREPARE_JUMP);
   const SpriteManifest::Pose* flight = manifest.FindPose(JUMP);
@@ -115,6 +109,22 @@ CharacterRig CharacterRig::Build(engine::AssetRegistry& assets, ArtLoader& art) 
   controller.AddTransition(DEAD, IDLE).WhenTrue("IsAlive");
   rig.controller = &controller;
   return rig;
+}
+
+bool CharacterRig::AddSkin(ArtLoader& art, std::string_view label) {
+  if (std::find(skins.begin(), skins.end(), label) == skins.end()) {
+    return false;
+  }
+  if (std::find(added.begin(), added.end(), label) != added.end()) {
+    return true;
+  }
+  for (const ManifestSprite& s : art.manifest().sprites()) {
+    if (s.kind == "character_part" && s.label == label) {
+      library->AddCategoryLabel(art.WorldSprite(s), s.category, s.label);
+    }
+  }
+  added.emplace_back(label);
+  return true;
 }
 
 }  // namespace game

@@ -39,15 +39,21 @@ class CharacterRig {
     engine::Vector2 rest;
   };
 
-  // Registers the library (every part of every complete skin, loaded now) and the controller.
+  // Registers the library (empty until skins are added) and the controller.
   static CharacterRig Build(engine::AssetRegistry& assets, ArtLoader& art);
+
+  // Files the parts of one skin in the library, loading their pictures the first time; false
+  // for a skin the manifest does not dress completely.
+  bool AddSkin(ArtLoader& art, std::string_view label);
 
   engine::SpriteLibraryAsset* library = nullptr;
   engine::AnimatorController* controller = nullptr;
   // Back to front.
   std::vector<Part> parts;
-  // Every skin the library dresses completely; the first is the default.
+  // Every skin the manifest dresses completely; the first is the default.
   std::vector<std::string> skins;
+  // The skins filed in the library so far.
+  std::vector<std::string> added;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/scene/GameSceneBuilder.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -38,6 +39,7 @@
 #include "game/core/StringVariable.h"
 #include "game/core/Vector2BoolIntGameEventListener.h"
 #include "game/data/PlayerPrefSO.h"
+#include "game/data/SkinCollection.h"
 #include "game/gameplay/Background.h"
 #include "game/gameplay/BackgroundItem.h"
 #include "game/gameplay/BackgroundSpawner.h"
@@ -162,6 +164,15 @@ bool GameSceneBuilder::LoadData() {
     Append(errors_, SoundLoader::LoadFile(data / "sounds.json", services_.assetDir / "sounds",
                                           *services_.audio, assets));
   }
+
+  skins_ = &assets.Create<SkinCollection>("skins.json");
+  DataLoadResult skins;
+  const std::optional<std::string> skinText =
+      JsonFieldReader::ReadText(data / "skins.json", "skins.json", skins);
+  if (skinText && !skins_->LoadArray(*skinText)) {
+    skins.errors.push_back("skins.json: the skins do not read (see the log)");
+  }
+  Append(errors_, skins);
 
   themes_ = &assets.Create<CountryThemeCollectionSO>("CountryThemeCollectionSO");
   levels_ = &assets.Create<LevelCollectionSO>("LevelCollectionSO");
@@ -290,12 +301,15 @@ void GameSceneBuilder::BuildPlayer() {
   const float feetBelowOrigin = playerCapsule_->size().y * 0.5f - playerCapsule_->offset().y;
   avatar.transform().SetLocalPosition({0.0f, ART_FEET_BELOW_ORIGIN - feetBelowOrigin, 0.0f});
   const int characterOrder = manifest_->SortingOrder("character");
+  // Dressed at start-up in the skin the record wears; hidden until the stage is laid out.
   const std::string skin = rig_.skins.empty() ? std::string() : rig_.skins.front();
   for (const CharacterRig::Part& part : rig_.parts) {
     GameObject& piece = scene.CreateObject(part.category, &avatar.transform());
     piece.transform().SetLocalPosition({part.rest.x, part.rest.y, 0.0f});
     piece.AddComponent<engine::SpriteRenderer>().SetSortingOrder(characterOrder + part.order);
-    piece.AddComponent<engine::SpriteResolver>().SetCategoryAndLabel(part.category, skin);
+    auto& resolver = piece.AddComponent<engine::SpriteResolver>();
+    resolver.SetCategoryAndLabel(part.category, skin);
+    partResolvers_.push_back(&resolver);
   }
 
   playerController_ = &player_->AddComponent<PlayerController>();
@@ -340,6 +354,7 @@ void GameSceneBuilder::BuildPlayer() {
   trigger.gameStateSO = gameState_;
   trigger.spawnScoreEffectEvent = channels_.spawnScoreEffectEvent;
   trigger.updateScoreEvent = channels_.updateScoreEvent;
+  player_->SetActive(false);
 }
 
 void GameSceneBuilder::BuildScenery() {
@@ -547,11 +562,29 @@ void GameSceneBuilder::Start() {
   playerPrefs_->ResetState();
   themes_->Init();
   levels_->Init();
+  skins_->Init();
+  DressCharacter();
   const int unlocked = playerPrefs_->userModel().unlocked_stage;
   gameState_->currentStage =
       LevelCollectionSO::CheckStage(unlocked, "the local record") ? unlocked : 0;
   channels_.initManagerEvent->Raise();
   channels_.enterSceneEvent->Raise();
+}
+
+void GameSceneBuilder::DressCharacter() {
+  const SkinModel* worn = skins_->Get(playerPrefs_->userModel().current_skin_id);
+  if (worn == nullptr) {
+    worn = skins_->Get(1);
+  }
+  std::string label = worn != nullptr ? worn->name : std::string();
+  if (!rig_.AddSkin(*art_, label)) {
+    engine::Log::Warning("The character wears its first skin: the record's skin has no pictures");
+    label = rig_.skins.empty() ? std::string() : rig_.skins.front();
+    rig_.AddSkin(*art_, label);
+  }
+  for (engine::SpriteResolver* resolver : partResolvers_) {
+    resolver->SetCategoryAndLabel(resolver->GetCategory(), label);
+  }
 }
 
 }  // namespace game

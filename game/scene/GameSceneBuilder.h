@@ -21,6 +21,7 @@ class FontRegistry;
 class GameObject;
 class KeyValueStore;
 class RigidBody2D;
+class SpriteResolver;
 class TextureCache;
 class UiSprites;
 }  // namespace engine
@@ -43,6 +44,7 @@ class PlayerController;
 class PlayerPrefRecordStore;
 class PlayerPrefSO;
 class PlayerStateSO;
+class SkinCollection;
 class StringVariable;
 
 // The whole game scene, as an editor's scene file would hold it: Build loads the authored data
@@ -119,6 +121,8 @@ class GameSceneBuilder {
   void BuildAudio();
   void BuildMenus();
   void BuildFlow();
+  // Until the skin component exists: the parts show the skin the local record wears.
+  void DressCharacter();
 
   Services services_;
   std::vector<std::string> errors_;
@@ -131,6 +135,7 @@ class GameSceneBuilder {
   SceneChannels channels_;
   MenuLayout menus_;
   std::unique_ptr<PlayerPrefRecordStore> recordStore_;
+  std::vector<engine::SpriteResolver*> partResolvers_;
 
   GameStateSO* gameState_ = nullptr;
   PlayerStateSO* playerState_ = nullptr;
@@ -139,6 +144,7 @@ class GameSceneBuilder {
   CountryThemeCollectionSO* themes_ = nullptr;
   LevelCollectionSO* levels_ = nullptr;
   ParticlesSO* particles_ = nullptr;
+  SkinCollection* skins_ = nullptr;
   StringVariable* startMenuID_ = nullptr;
   StringVariable* inGameUiID_ = nullptr;
   StringVariable* gameOverMenuID_ = nullptr;

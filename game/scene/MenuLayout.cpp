@@ -137,10 +137,10 @@ void BuildStartMenu(Layout& ui, Transform& canvas, MenuLayout& out) {
   Layout::At(goldPanel, TOP, {0, -640}, {520, 130});
   Layout::Passive(goldPanel);
   UiImage& coin = ui.Picture("GoldIcon", goldPanel.transform(), "ui/icon_coin");
-  Layout::At(coin, {0.0f, 0.5f}, {80, 0}, {96, 96});
+  Layout::At(coin, {0.0f, 0.5f}, {36, 0}, {96, 96});
   Layout::Passive(coin);
   UiText& gold = ui.Label("GoldText", goldPanel.transform(), "0", 64, INK);
-  gold.rectTransform()->StretchToParent(150, 0, 30, 0);
+  gold.rectTransform()->StretchToParent(156, 0, 30, 0);
   gold.SetAlignment(TextAnchor::MiddleLeft);
   menu.goldText = &gold;
 
