@@ -31,6 +31,12 @@ struct GameplayPhysics {
   static constexpr float BUILDING_FRICTION = 0.8f;
   // The character's capsule, its feet at the bottom of the box.
   static constexpr engine::Vector2 PLAYER_CAPSULE_SIZE{0.6f, 1.1f};
+  // The score trigger's box on a child of the character: as wide as the capsule and reaching a
+  // little below the feet. It meets a roof one step after the capsule lands (the capsule's
+  // landing is found by the continuous collision, the trigger's overlap at the next step), well
+  // before the slide can end.
+  static constexpr engine::Vector2 SCORE_TRIGGER_SIZE{0.6f, 1.2f};
+  static constexpr engine::Vector2 SCORE_TRIGGER_OFFSET{0.0f, -0.05f};
   // Buildings are one world unit wide per tile column and this tall, with a flat roof on top; the
   // box is centred on the building's position.
   static constexpr float BUILDING_HEIGHT = 14.0f;

@@ -30,6 +30,10 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 // A slide ends on the first still frame at least this long after the landing.
 constexpr float kMinSlideSeconds = 0.05f;
+// A body slower than this on both axes stands still. On a fixed or sideways-moving roof a landed
+// body's speed becomes exactly zero; riding a roof that moves up and down leaves a residue of
+// about 1e-8 from the roof's moves, which must not keep the character sliding for ever.
+constexpr float kRestSpeed = 1e-4f;
 // The dead character floats up until here, out of any view.
 constexpr float kDeathFloatCeiling = 9999.0f;
 // Where the charge and landing puffs sit below the character's centre.
@@ -215,7 +219,7 @@ void PlayerController::Update() {
       picture.SetRotation(0.0f);
     }
   }
-  if (!(velocity == engine::Vector2{0.0f, 0.0f})) {
+  if (std::abs(velocity.x) > kRestSpeed || std::abs(velocity.y) > kRestSpeed) {
     return;
   }
   if (playerStateSO->currentState == PlayerState::Slide &&

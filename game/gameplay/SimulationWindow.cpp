@@ -4,6 +4,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/gameplay/Building.h"
 #include "game/gameplay/BuildingSpawner.h"
@@ -15,14 +16,23 @@ void SimulationWindow::FixedUpdate() {
     return;
   }
   const float x = followTransform->position().x;
-  const float minX = x - behindDistance;
-  const float maxX = x + aheadDistance;
+  float viewMin = x;
+  float viewMax = x;
+  if (const engine::Camera* camera = engine::Camera::main(engine())) {
+    const engine::Bounds view = camera->viewBounds();
+    viewMin = view.min.x;
+    viewMax = view.max.x;
+  }
   if (engine::PhysicsWorld* physics = engine().Find<engine::PhysicsWorld>()) {
-    physics->SetSimulationWindow(minX, maxX);
+    physics->SetSimulationWindow(std::min(viewMin, x) - margin,
+                                 std::max(viewMax, x + reachDistance) + margin);
   }
-  if (buildingSpawner == nullptr) {
-    return;
+  if (buildingSpawner != nullptr) {
+    UpdateMovers(viewMin - margin, viewMax + margin);
   }
+}
+
+void SimulationWindow::UpdateMovers(float minX, float maxX) {
   const auto& row = buildingSpawner->Buildings();
   const int count = static_cast<int>(row.size());
   if (seenLayout != buildingSpawner->LayoutCount()) {

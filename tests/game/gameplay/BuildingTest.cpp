@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "tests/game/gameplay/GameplayWorld.h"
@@ -53,6 +55,10 @@ struct TouchCase {
   float rightNeighbourX;
   float band;
 };
+
+void PrintTo(const TouchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class NeighbourTouch : public BuildingMotion, public ::testing::WithParamInterface<TouchCase> {};
 

@@ -1,4 +1,6 @@
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,19 @@ struct VersionCase {
   bool upToDate;
   bool readable;
 };
+
+// Control characters shown escaped, so that every case has a one-line name.
+std::string Shown(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    out += c == '\n' ? std::string("\\n") : std::string(1, c);
+  }
+  return out;
+}
+
+void PrintTo(const VersionCase& c, std::ostream* os) {
+  *os << "required \"" << Shown(c.required) << "\", application \"" << Shown(c.application) << "\"";
+}
 
 class VersionCheck : public ::testing::TestWithParam<VersionCase> {};
 

@@ -246,9 +246,8 @@ class GameplayWorld {
 
     GameObject& sensor = scene.CreateObject("ScoreTrigger", &player->transform());
     auto& area = sensor.AddComponent<engine::BoxCollider2D>();
-    area.SetSize({game::GameplayPhysics::PLAYER_CAPSULE_SIZE.x,
-                  game::GameplayPhysics::PLAYER_CAPSULE_SIZE.y + 0.1f});
-    area.SetOffset({0.0f, -0.05f});
+    area.SetSize(game::GameplayPhysics::SCORE_TRIGGER_SIZE);
+    area.SetOffset(game::GameplayPhysics::SCORE_TRIGGER_OFFSET);
     area.SetIsTrigger(true);
     scoreTrigger = &sensor.AddComponent<game::BuildingScoreTrigger>();
     scoreTrigger->playerController = controller;
@@ -316,7 +315,11 @@ class GameplayWorld {
     Answer(o, levelCompleteEvent, &game::GameScene::LevelComplete);
     Answer(o, revivePlayerEvent, &game::GameScene::RevivePlayer);
     auto record = [this](const char* what) {
-      return [this, what](std::string_view id) { menuLog.push_back(what + std::string(id)); };
+      return [this, what](std::string_view id) {
+        if (recordMenus) {
+          menuLog.push_back(what + std::string(id));
+        }
+      };
     };
     auto& opens = o.AddComponent<game::StringGameEventListener>();
     opens.Event = &openMenuEvent;
@@ -406,6 +409,7 @@ class GameplayWorld {
   MemoryUserStore userStore;
   StillCameraRig cameraRig;
   std::vector<std::string> menuLog;
+  bool recordMenus = true;
 
  private:
   game::StringVariable& MenuID(const std::string& id) {

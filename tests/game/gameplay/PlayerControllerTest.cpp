@@ -128,6 +128,30 @@ TEST_F(PlayerTest, LandsSlidesAndComesToRestOnTheNextRoof) {
   EXPECT_EQ(playerState.currentPosition, PlayerPosition());
 }
 
+// Perched on the corner of a roof that moves up and down, the body riding it is never exactly
+// still (its speed stays about 1e-8); it comes to rest all the same, and rides along.
+TEST_F(PlayerTest, ComesToRestOnTheCornerOfAnUpDownRoof) {
+  rowLevel->distanceMovedPerSec = 2.5f;
+  rowLevel->maxMovementDistance = 2.0f;
+  b1->Init(*rowLevel, 1, {5.0f, -9.0f}, nullptr);
+  b1->buildingType = game::BuildingType::UpDown;
+  Press();
+  Tick(20);
+  Release();
+  const Vector2 corner = b1->TopLeftPosition();
+  player->transform().SetPosition({corner.x - 0.19f, corner.y + 0.5f, 0.0f});
+  body->SetVelocity({1.0f, 0.9f});
+  controller->OnCollisionEnter(Contact("Building", b1->gameObject()));
+  ASSERT_EQ(State(), PlayerState::Slide);
+  for (int frames = 0; frames < 100 && State() == PlayerState::Slide; ++frames) {
+    Tick();
+  }
+  EXPECT_EQ(State(), PlayerState::Idle);
+  const float above = PlayerPosition().y - b1->TopPosition().y;
+  Tick(40);
+  EXPECT_NEAR(PlayerPosition().y - b1->TopPosition().y, above, 0.02f) << "rides the roof";
+}
+
 TEST_F(PlayerTest, DyingBeforeTheRestThenRevivingLosesTheLanding) {
   int& gameOvers = Count(gameOverEvent);
   int& scoreUpdates = Count(updateScoreEvent);

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "game/core/Vector2ScoreDataGameEventListener.h"
@@ -17,6 +19,10 @@ struct TriggerCase {
   bool enterCurrent;
   bool books;
 };
+
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ScoreTrigger : public ::testing::Test,
                      public GameplayWorld,
