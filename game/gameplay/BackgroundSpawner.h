@@ -28,6 +28,11 @@ class PlayerStateSO;
 // Landmarks come in the stage's shuffled cycle, every other kind by a uniform draw. Pieces are
 // pooled (COUNT_LIMIT per template); the pool's limit recycles those left behind. A theme without
 // this kind, or whose list of this kind is empty, gets no row.
+//
+// The scene answers gamePrepareStartEvent with OnStartGameListened (and Background's
+// ChangeBgSprite) after the building spawner's Init: the stage's level definition is prepared by
+// then. The channel calls the last registered listener first, so the backdrop's listeners must be
+// registered before the building spawner's, or share its listener with later response entries.
 class BackgroundSpawner : public engine::Component {
  public:
   static constexpr int COUNT_LIMIT = 20;

@@ -40,15 +40,32 @@ void BgBuilding::LateUpdate() {
   // In the frame of Init the camera's position then counts as the starting point.
   const float d = initFrame_ == time().frameCount() ? 0.0f : cameraX - cameraLastXPosition;
   cameraLastXPosition = cameraX;
-  engine::Vector3 p = transform().position();
+  float dx = 0.0f;
   if (followCameraRate != 0.0f) {
-    p.x += d * followCameraRate;
+    dx = d * followCameraRate;
   } else if (movingRateByTime != 0.0f) {
-    p.x += d + movingRateByTime;
+    dx = d + movingRateByTime;
   } else {
     return;
   }
-  transform().SetPosition(p);
+  MoveAlongX(dx);
+}
+
+void BgBuilding::MoveAlongX(float dx) {
+  engine::Transform& t = transform();
+  // Under a parent that only translates (the spawner), a world step is the same local step;
+  // that spares two walks up the parent chain per piece and frame.
+  const engine::Transform* parent = t.parent();
+  if (parent == nullptr || (parent->rotation() == 0.0f && parent->lossyScale().x == 1.0f &&
+                            parent->lossyScale().y == 1.0f)) {
+    engine::Vector3 local = t.localPosition();
+    local.x += dx;
+    t.SetLocalPosition(local);
+    return;
+  }
+  engine::Vector3 p = t.position();
+  p.x += dx;
+  t.SetPosition(p);
 }
 
 }  // namespace game

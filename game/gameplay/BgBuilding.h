@@ -34,6 +34,8 @@ class BgBuilding : public engine::Component {
   void LateUpdate() override;
 
  private:
+  void MoveAlongX(float dx);
+
   const engine::SpriteRenderer* spriteRenderer_ = nullptr;
   int initFrame_ = -1;
 };

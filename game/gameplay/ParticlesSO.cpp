@@ -391,6 +391,13 @@ DataLoadResult ParticlesSO::Load(std::string_view text, std::string_view file,
           JsonFieldReader::Parse(text, std::string(file), result)) {
     parser.ParseDocument(*document);
   }
+  for (std::size_t i = 0; i < parser.effects.size(); ++i) {
+    if (assets.Find<engine::Template>(parser.effects[i].name) != nullptr) {
+      result.errors.push_back(std::string(file) + ": effects[" + std::to_string(i) +
+                              "].name: a template named " +
+                              JsonFieldReader::Quote(parser.effects[i].name) + " exists already");
+    }
+  }
   if (result.ok()) {
     std::map<std::string, const engine::Template*> registered;
     for (EffectRecipe& effect : parser.effects) {

@@ -36,8 +36,9 @@ namespace game {
 //                    "children": [ { ...the same, without name, with "offset": [x, y] } ] } ],
 //     "jump_dust_cloud_particles": ["particle/jump"], "land_particles": ["particle/land"],
 //     "score_particles": ["particle/score"] }
-// Every key but name and sprite may be left out (the engine's defaults). A document with any
-// error registers nothing and changes nothing; every error is logged.
+// Every key but name and sprite may be left out (the engine's defaults). A name that the registry
+// already holds is an error. A document with any error registers nothing and changes nothing;
+// every error is logged.
 class ParticlesSO : public engine::DataAsset {
  public:
   // For a manifest sprite name, what loads that sprite when an effect is first built (sprites

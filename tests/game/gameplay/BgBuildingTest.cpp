@@ -82,6 +82,26 @@ TEST_F(BgBuildingTest, RateOneNeverMovesOnScreenWhateverTheCameraDoes) {
   }
 }
 
+// Pieces live under their spawner; what they follow is world motion whatever that parent does.
+TEST_F(BgBuildingTest, FollowsInTheWorldUnderAMovedOrScaledParent) {
+  for (const engine::Vector3 scale : {engine::Vector3{1, 1, 1}, engine::Vector3{2, 0.5f, 1}}) {
+    engine::GameObject& spawner = world.engine.scene().CreateObject("spawner");
+    spawner.transform().SetPosition({7.0f, -1.0f, 0.0f});
+    spawner.transform().SetLocalScale(scale);
+    game::BgBuilding& piece = Piece(0.5f, 0.0f);
+    piece.transform().SetParent(&spawner.transform(), true);
+    piece.Init({2.0f, -4.0f});
+    world.Frame();
+    for (int frame = 1; frame <= 4; ++frame) {
+      MoveCamera(1.0f);
+      world.Frame();
+      EXPECT_NEAR(piece.transform().position().x, 2.0f + 0.5f * frame, 1e-4f)
+          << "scale " << scale.x;
+      EXPECT_NEAR(piece.transform().position().y, -4.0f, 1e-4f);
+    }
+  }
+}
+
 // The stage set-up begins the rows and then snaps the camera back to the start in the same
 // frame: the snap is where the pieces start from, not motion they follow.
 TEST_F(BgBuildingTest, ACameraJumpInTheFrameOfInitIsItsStartingPoint) {

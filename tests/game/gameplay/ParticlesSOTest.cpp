@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -6,13 +7,22 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Engine.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "game/core/DynamicPoolSO.h"
+#include "game/gameplay/BackgroundTemplates.h"
 #include "game/gameplay/ChargeParticleScript.h"
+#include "game/gameplay/ParticlesEffectsManager.h"
 #include "game/gameplay/ParticlesSO.h"
 
 namespace {
@@ -122,7 +132,10 @@ TEST_F(ParticlesSOTest, ABrokenDocumentRegistersNothing) {
        "particles.json: effects[1]: effect \"a\" is listed twice"},
       {R"({"effects": [{"name": "a", "sprite": "particle/puff"}], "land_particles": ["b"]})",
        "particles.json: land_particles[0]: unknown effect \"b\""},
+      {R"({"effects": [{"name": "taken", "sprite": "particle/puff"}]})",
+       "particles.json: effects[0].name: a template named \"taken\" exists already"},
   };
+  engine.assets().Create<engine::Template>("taken");
   engine::LogCapture log;
   for (const Case& c : cases) {
     const std::size_t before = engine.assets().size();
@@ -138,6 +151,76 @@ TEST_F(ParticlesSOTest, ABrokenDocumentRegistersNothing) {
   }
   EXPECT_TRUE(particles.landParticles.empty());
   EXPECT_FALSE(particles.GetRandomLandParticle());
+}
+
+// The four effects of the character with the art's sprites, close up, as they look a moment into
+// each: the charge held a second, the trail behind a leap, the jump puff and the landing puff.
+// Each draws on its own quarter of the screen; the picture lands in the build folder
+// (screenshots/particles.png).
+TEST(ParticlesDrawTest, TheCharactersEffectsDrawWhereTheyPlay) {
+  engine::Engine engine;
+  engine::RenderSystem render;
+  engine.AddSystem(render);
+  engine::HeadlessBackend backend({540, 960});
+  ASSERT_TRUE(backend.Open(engine));
+  engine::GameObject& cameraObject = engine.scene().CreateObject("Main Camera");
+  cameraObject.SetTag(engine::Camera::MAIN_CAMERA_TAG);
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.SetOrthographicSize(3.0f);
+  const engine::Color sky = engine::Color::FromHex(0x3fb8e6);
+  camera.SetBackgroundColor(sky);
+  cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
+  engine::TextureCache textures(engine);
+  auto& particles = engine.assets().Create<ParticlesSO>("ParticlesSO");
+  ASSERT_TRUE(game::BackgroundTemplates::RegisterAll(engine, textures, particles).ok());
+  auto& pool = engine.assets().Create<game::DynamicPoolSO>("Dynamic Pool SO");
+  auto& manager =
+      engine.scene().CreateObject("Particles").AddComponent<game::ParticlesEffectsManager>();
+  manager.dynamicPoolSO = &pool;
+  manager.poolHolder = &engine.scene().CreateObject("Pool Holder");
+  auto effect = [&](const char* name) { return engine.assets().Find<engine::Template>(name); };
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      backend.Step(engine);
+    }
+  };
+
+  // Quarters: charge top-left, trail top-right, jump bottom-left, landing bottom-right.
+  engine::GameObject& charger = engine.scene().CreateObject("charger");
+  charger.transform().SetPosition({-0.8f, 1.5f, 0.0f});
+  manager.SpawnParticles(effect("particle/charge"), {-0.8f, 1.0f, 0.0f}, &charger);
+  frames(60);
+  engine::GameObject& leaper = engine.scene().CreateObject("leaper");
+  leaper.transform().SetPosition({0.2f, 0.6f, 0.0f});
+  manager.SpawnParticles(effect("particle/trail"), {0.2f, 0.6f, 0.0f}, &leaper);
+  for (int i = 0; i < 24; ++i) {
+    const float t = static_cast<float>(i + 1) / 24.0f;
+    leaper.transform().SetPosition({0.2f + 1.2f * t, 0.6f + 2.2f * t - 1.0f * t * t, 0.0f});
+    frames(1);
+  }
+  manager.SpawnParticles(effect("particle/jump"), {-0.8f, -1.6f, 0.0f}, nullptr);
+  manager.SpawnParticles(effect("particle/land"), {0.8f, -2.4f, 0.0f}, nullptr);
+  frames(9);
+
+  engine::Image frame;
+  ASSERT_TRUE(backend.renderer()->ReadPixels(frame));
+  const std::filesystem::path folder = std::filesystem::path(SKYLEAP_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(frame.SavePng((folder / "particles.png").string()));
+  const engine::Color32 background{0x3f, 0xb8, 0xe6, 255};
+  auto changed = [&](int x0, int y0) {
+    int count = 0;
+    for (int y = y0; y < y0 + 480; ++y) {
+      for (int x = x0; x < x0 + 270; ++x) {
+        count += frame.At(x, y) == background ? 0 : 1;
+      }
+    }
+    return count;
+  };
+  EXPECT_GT(changed(0, 0), 2000) << "charge";
+  EXPECT_GT(changed(270, 0), 2000) << "trail";
+  EXPECT_GT(changed(0, 480), 2000) << "jump";
+  EXPECT_GT(changed(270, 480), 2000) << "landing";
 }
 
 }  // namespace

@@ -1,0 +1,402 @@
+// The backdrop and the character's particle effects on a long stage. One frame of a stage of 300
+// jump buildings, the character running right and jumping every 1.2 s (charge, jump puff,
+// trail, landing puff through the particle manager), the camera following it, with the backdrop
+// (picture and five rows of the Singapore theme) on or off. The figures that matter, printed at
+// the end: the frame with the backdrop over the frame without it, and the heap allocations per
+// frame once every pool has reached its working size.
+//
+//   BM_StageFrame/<backdrop>        the engine's share of a frame: scene, particles, culling and
+//                                   draw calls into a renderer that drops them
+//   BM_StageFrameDrawn/<backdrop>   the whole frame through the headless software renderer
+
+#include <atomic>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Engine.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "game/core/DynamicPoolSO.h"
+#include "game/gameplay/Background.h"
+#include "game/gameplay/BackgroundItem.h"
+#include "game/gameplay/BackgroundSpawner.h"
+#include "game/gameplay/BackgroundTemplates.h"
+#include "game/gameplay/GameStateSO.h"
+#include "game/gameplay/ParticlesEffectsManager.h"
+#include "game/gameplay/ParticlesSO.h"
+#include "game/gameplay/PlayerStateSO.h"
+#include "game/levels/CountryThemeCollectionSO.h"
+#include "game/levels/LevelCollectionSO.h"
+#include "game/levels/LevelSO.h"
+#include "game/levels/ThemeLoader.h"
+
+namespace {
+std::atomic<std::size_t> gAllocations{0};
+}  // namespace
+
+// Every allocation of the process goes through here. These are the allocation functions
+// themselves, so GCC's new/free pairing check does not apply to them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    return p;
+  }
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+constexpr int BUILDINGS = 300;
+constexpr float RUN_SPEED = 6.0f;    // world units per second
+constexpr float JUMP_PERIOD = 1.2f;  // seconds from one charge to the next
+constexpr float CHARGE_SECONDS = 0.5f;
+constexpr float FLIGHT_SECONDS = 0.45f;
+const std::filesystem::path ASSETS = SKYLEAP_ASSET_DIR;
+
+// Takes the draws and drops them: what is left is the engine's own share of a frame.
+class NullRenderer : public engine::Renderer {
+ public:
+  engine::ScreenSize outputSize() const override { return {WIDTH, HEIGHT}; }
+  void Clear(engine::Color) override {}
+  void DrawTexture(const engine::Texture&, const engine::RectInt&, const engine::ScreenRect&,
+                   const engine::DrawParams&) override {}
+  void DrawGeometry(const engine::Texture*, std::span<const engine::GeometryVertex>,
+                    std::span<const int>) override {}
+  void FillRect(const engine::ScreenRect&, engine::Color) override {}
+  void SetClipRect(const engine::ScreenRect*) override {}
+  bool ReadPixels(engine::Image&) override { return false; }
+};
+
+// The character: runs right at RUN_SPEED, and asks for its effects as the player controller does
+// (charge on the press, stop charge, jump puff and trail on the release, stop trail and landing
+// puff on the landing). The camera keeps it 5.5 units from the view's left edge.
+struct Runner : engine::Component {
+  game::ParticlesEffectsManager* effects = nullptr;
+  game::PlayerStateSO* playerState = nullptr;
+  engine::Transform* cameraTransform = nullptr;
+  const engine::Template* charge = nullptr;
+  const engine::Template* jump = nullptr;
+  const engine::Template* trail = nullptr;
+  const engine::Template* land = nullptr;
+  float speed = RUN_SPEED;
+  float clock = 0.0f;
+  int phase = 0;  // 0 standing, 1 charging, 2 flying
+
+  void Update() override {
+    const float dt = time().deltaTime();
+    engine::Vector3 p = transform().position();
+    p.x += speed * dt;
+    transform().SetPosition(p);
+    playerState->currentPosition = {p.x, p.y};
+    const engine::Vector3 c = cameraTransform->position();
+    cameraTransform->SetPosition({p.x + 0.125f, c.y, c.z});
+
+    clock += dt;
+    if (phase == 0 && clock >= JUMP_PERIOD - CHARGE_SECONDS - FLIGHT_SECONDS) {
+      effects->SpawnParticles(charge, p + engine::Vector3{0, -0.5f, 0}, &gameObject());
+      phase = 1;
+    } else if (phase == 1 && clock >= JUMP_PERIOD - FLIGHT_SECONDS) {
+      effects->StopParticles(charge);
+      effects->SpawnParticles(jump, p, nullptr);
+      effects->SpawnParticles(trail, p, &gameObject());
+      phase = 2;
+    } else if (phase == 2 && clock >= JUMP_PERIOD) {
+      effects->StopParticles(trail);
+      effects->SpawnParticles(land, p + engine::Vector3{0, -1.0f, 0}, nullptr);
+      phase = 0;
+      clock -= JUMP_PERIOD;
+    }
+  }
+};
+
+// One stage, built once per benchmark run.
+struct Stage {
+  engine::Engine engine;
+  engine::RenderSystem render;
+  std::unique_ptr<engine::HeadlessBackend> backend;
+  NullRenderer nullRenderer;
+  engine::TextureCache textures{engine};
+  engine::Camera* camera = nullptr;
+  game::DynamicPoolSO& pool = engine.assets().Create<game::DynamicPoolSO>("Dynamic Pool SO");
+  game::GameStateSO& gameState = engine.assets().Create<game::GameStateSO>("GameStateSO");
+  game::PlayerStateSO& playerState = engine.assets().Create<game::PlayerStateSO>("PlayerStateSO");
+  game::ParticlesSO& particles = engine.assets().Create<game::ParticlesSO>("ParticlesSO");
+  game::CountryThemeCollectionSO& themes =
+      engine.assets().Create<game::CountryThemeCollectionSO>("themes");
+  game::LevelCollectionSO& levels = engine.assets().Create<game::LevelCollectionSO>("levels");
+  std::vector<game::BackgroundSpawner*> spawners;
+  Runner* runner = nullptr;
+  bool ok = false;
+
+  Stage(bool backdrop, bool drawn) {
+    engine.SetScreenSize({WIDTH, HEIGHT});
+    engine.AddSystem(render);
+    if (drawn) {
+      backend = std::make_unique<engine::HeadlessBackend>(engine::ScreenSize{WIDTH, HEIGHT});
+      backend->Open(engine);
+    } else {
+      engine.Provide<engine::Renderer>(&nullRenderer);
+    }
+    engine::Random::Seed(11);
+    engine::GameObject& cameraObject = engine.scene().CreateObject("Main Camera");
+    cameraObject.SetTag(engine::Camera::MAIN_CAMERA_TAG);
+    camera = &cameraObject.AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(10.0f);
+    cameraObject.transform().SetPosition({0.125f, 1.0f, -10.0f});
+
+    if (!game::BackgroundTemplates::RegisterAll(engine, textures, particles, ASSETS).ok()) {
+      return;
+    }
+    const nlohmann::json art = [] {
+      std::ifstream in(ASSETS / "data" / "sprites.json");
+      return nlohmann::json::parse(in)["sprites"];
+    }();
+    LayStage(art);
+    Effects();
+    if (backdrop && !Backdrop()) {
+      return;
+    }
+    ok = true;
+  }
+
+  // The jump buildings: the art's Singapore buildings, 1.5 units apart, heights varying.
+  void LayStage(const nlohmann::json& art) {
+    float x = -1.0f;
+    for (int i = 0; i < BUILDINGS; ++i) {
+      const int columns = 1 + (i * 7) % 4;
+      const std::string key = "building/Singapore/tile_" + std::to_string(columns) + "_column/" +
+                              (i % 2 == 0 ? "a" : "b");
+      game::BackgroundTemplates::ManifestSprite entry;
+      entry.file = art[key]["file"].get<std::string>();
+      entry.size = {art[key]["size"][0].get<float>(), art[key]["size"][1].get<float>()};
+      entry.pivot = {art[key]["pivot"][0].get<float>(), 1.0f - art[key]["pivot"][1].get<float>()};
+      engine::GameObject& building = engine.scene().CreateObject(key);
+      building.AddComponent<engine::SpriteRenderer>().SetSprite(
+          game::BackgroundTemplates::LoadSprite(textures, entry));
+      building.transform().SetPosition(
+          {x + static_cast<float>(columns) * 0.5f, -9.0f + static_cast<float>((i * 5) % 4), 0});
+      x += static_cast<float>(columns) + 1.5f;
+    }
+  }
+
+  void Effects() {
+    engine::Scene::Batch batch(engine.scene());
+    auto& manager =
+        engine.scene().CreateObject("Particles").AddComponent<game::ParticlesEffectsManager>();
+    manager.dynamicPoolSO = &pool;
+    manager.poolHolder = &engine.scene().CreateObject("Pool Holder");
+    engine::GameObject& character = engine.scene().CreateObject("Player");
+    character.transform().SetPosition({0.0f, -2.0f, 0.0f});
+    runner = &character.AddComponent<Runner>();
+    runner->effects = &manager;
+    runner->playerState = &playerState;
+    runner->cameraTransform = &camera->transform();
+    auto find = [&](const char* name) { return engine.assets().Find<engine::Template>(name); };
+    runner->charge = find("particle/charge");
+    runner->jump = find("particle/jump");
+    runner->trail = find("particle/trail");
+    runner->land = find("particle/land");
+  }
+
+  bool Backdrop() {
+    const auto loaded = game::ThemeLoader::LoadFile(
+        ASSETS / "data" / "themes.json",
+        [this](std::string_view name) -> const engine::Template* {
+          if (auto* found = engine.assets().Find<engine::Template>(name)) {
+            return found;
+          }
+          return &engine.assets().Create<engine::Template>(std::string(name));
+        },
+        engine.assets(), themes);
+    if (!loaded.ok()) {
+      return false;
+    }
+    themes.Init();
+    auto& level = engine.assets().Create<game::LevelSO>("level");
+    level.countryCollectionSO = &themes;
+    level.Countries = {game::Country::Singapore};
+    levels.levelSOLinks = {{1, &level}};
+    levels.Init();
+
+    auto& background = engine.scene().CreateObject("Background").AddComponent<game::Background>();
+    background.gameStateSO = &gameState;
+    background.levelCollectionSO = &levels;
+    for (const game::Country country : game::ALL_COUNTRIES) {
+      const std::string id = "bg_" + std::string(game::CountryName(country)) + "_1";
+      background.backgroundItems.push_back(
+          engine::TemplateOf<game::BackgroundItem>(engine.assets().Find<engine::Template>(id))
+              .Instantiate(engine.scene(), nullptr));
+    }
+    background.ChangeBgSprite();
+    for (const game::BackdropType type : game::ALL_BACKDROP_TYPES) {
+      engine::Scene::Batch batch(engine.scene());
+      auto& spawner = engine.scene()
+                          .CreateObject(std::string(game::BackdropTypeName(type)))
+                          .AddComponent<game::BackgroundSpawner>();
+      spawner.dynamicPoolSO = &pool;
+      spawner.playerStateSO = &playerState;
+      spawner.gameStateSO = &gameState;
+      spawner.levelCollectionSO = &levels;
+      spawner.backdropType = type;
+      spawners.push_back(&spawner);
+    }
+    for (game::BackgroundSpawner* spawner : spawners) {
+      spawner->OnStartGameListened();
+    }
+    return true;
+  }
+
+  void Frame() {
+    if (backend) {
+      backend->Step(engine);
+    } else {
+      engine.Tick(engine::HeadlessBackend::FRAME_TIME);
+    }
+  }
+
+  // Whether every pool has reached its bound: from then on a stage creates nothing.
+  bool PoolsFull() const {
+    for (const game::BackgroundSpawner* spawner : spawners) {
+      if (!spawner->buildingPrefabs) {
+        return false;
+      }
+      for (const auto& tpl : *spawner->buildingPrefabs) {
+        const game::DynamicPoolBase* p = pool.FindPool(*tpl.get());
+        if (p == nullptr || p->inUseCount() < game::BackgroundSpawner::COUNT_LIMIT) {
+          return false;
+        }
+      }
+    }
+    const game::DynamicPoolBase* jumps = pool.FindPool(*runner->jump);
+    return jumps != nullptr && jumps->inUseCount() == game::ParticlesEffectsManager::COUNT_LIMIT;
+  }
+
+  // Runs until every pool is full (the character sprinting, so that the slow rows fill too),
+  // then a little at the normal pace. False when the pools never fill.
+  bool WarmUp() {
+    runner->speed = RUN_SPEED * 20.0f;
+    for (int frame = 0; frame < 20000 && !PoolsFull(); ++frame) {
+      Frame();
+    }
+    runner->speed = RUN_SPEED;
+    for (int frame = 0; frame < 240; ++frame) {
+      Frame();
+    }
+    return PoolsFull();
+  }
+};
+
+void Run(benchmark::State& state, bool drawn) {
+  const bool backdrop = state.range(0) != 0;
+  Stage stage(backdrop, drawn);
+  if (!stage.ok || !stage.WarmUp()) {
+    state.SkipWithError("the stage could not be built or its pools never filled");
+    return;
+  }
+  const std::size_t before = gAllocations.load();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    stage.Frame();
+    ++frames;
+  }
+  const double perFrame =
+      static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = perFrame;
+  state.counters["drawn"] = stage.render.lastFrame().drawn;
+}
+
+void BM_StageFrame(benchmark::State& state) {
+  Run(state, false);
+}
+BENCHMARK(BM_StageFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_StageFrameDrawn(benchmark::State& state) {
+  Run(state, true);
+}
+BENCHMARK(BM_StageFrameDrawn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Prints every run, then the backdrop's frame over the frame without it.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      // "BM_StageFrame/1/min_time:2.000" -> "BM_StageFrame/1"
+      std::string name = r.run_name.str();
+      if (const std::size_t cut = name.find("/min_time"); cut != std::string::npos) {
+        name.erase(cut);
+      }
+      if (r.aggregate_name == "median") {
+        medians_.insert(name);
+        times_[name] = r.GetAdjustedRealTime();
+      } else if (r.aggregate_name.empty() && medians_.count(name) == 0) {
+        times_[name] = r.GetAdjustedRealTime();
+      }
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* bench : {"BM_StageFrame", "BM_StageFrameDrawn"}) {
+      const std::string off = std::string(bench) + "/0";
+      const std::string on = std::string(bench) + "/1";
+      if (times_.count(off) != 0 && times_.count(on) != 0 && times_[off] > 0.0) {
+        std::printf("%s: backdrop on / off = %.3f\n", bench, times_[on] / times_[off]);
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+  std::set<std::string> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::Log::SetEcho(false);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
