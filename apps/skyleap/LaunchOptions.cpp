@@ -63,7 +63,9 @@ std::string UsageText() {
          "  --data-dir DIR    where preferences and the token are kept\n"
          "  --frames N        headless: stop after N frames\n"
          "  --ads MODE        video ads: ready (default), never, fail or skip\n"
-         "  --ads-delay S     seconds a headless video plays (default 0.5)\n";
+         "  --ads-delay S     seconds a headless video plays (default 0.5)\n"
+         "  --script FILE|-   run the automation console's commands from FILE or standard input\n"
+         "  --autoplay        the bot plays: it starts runs, jumps, and moves on or restarts\n";
 }
 
 ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
@@ -113,6 +115,13 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
       if (!value(v) || !ParseSeconds(v, o.adsDelay)) {
         return {std::nullopt, "--ads-delay needs seconds from 0 to 3600"};
       }
+    } else if (arg == "--script") {
+      if (!value(v) || v.empty()) {
+        return {std::nullopt, "--script needs a file, or - for standard input"};
+      }
+      o.script = v;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
     } else {
       return {std::nullopt, "unknown option: " + arg};
     }

@@ -22,6 +22,8 @@ struct LaunchOptions {
   // The simulated video ads: what a request gets, and how long a headless video plays.
   engine::AdOutcome ads = engine::AdOutcome::Ready;
   float adsDelay = 0.5f;
+  std::string script;     // automation console script: a file, or "-" for standard input
+  bool autoplay = false;  // the bot plays from the start
 };
 
 // Either options, or the reason the command line was refused.

@@ -1,36 +1,52 @@
 #include "apps/skyleap/Platform.h"
 
+#include <iostream>
 #include <string>
 
+#include "apps/skyleap/AutoPlayer.h"
+#include "apps/skyleap/AutomationConsole.h"
+#include "apps/skyleap/ScreenPointer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/storage/DataDirectory.h"
+#include "game/scene/GameSceneBuilder.h"
 
 namespace app {
 
-Platform::Platform(const LaunchOptions& options)
+Platform::Platform(const LaunchOptions& options, ConsoleStreams streams)
     : options_(options),
+      streams_(streams),
       input_(engine_),
       device_(engine_),
       physics_(engine_),
       textures_(engine_),
-      audio_(engine_) {
+      audio_(engine_),
+      uiSprites_(textures_) {
   engine_.SetScreenSize({options_.screenWidth, options_.screenHeight});
   engine_.AddSystem(renderSystem_);
   engine_.Provide(&renderSystem_);
   engine_.Provide(&textures_);
+  ui_ = std::make_unique<engine::UiSystem>(engine_);
 }
 
 Platform::~Platform() {
   // The backend's renderer goes before the services that drew with it.
   backend_.reset();
   engine_.RemoveSystem(renderSystem_);
+  if (console_ != nullptr) {
+    engine_.RemoveSystem(*console_);
+  }
+  if (bot_ != nullptr) {
+    engine_.RemoveSystem(*bot_);
+  }
 }
 
 bool Platform::Open() {
   const auto dataDir = engine::DataDirectory::Prepare(options_.dataDir);
   if (!dataDir) {
+    openError_ = "no usable data folder";
     return false;
   }
   preferences_ = std::make_unique<engine::KeyValueStore>(*dataDir);
@@ -38,7 +54,15 @@ bool Platform::Open() {
   credentials_ = engine::CredentialStore::Open(*dataDir);
   engine_.Provide(credentials_.get());
   engine::Log::Info("Data folder: " + dataDir->string());
+  if (!OpenBackend()) {
+    openError_ = options_.headless ? "the headless backend could not start"
+                                   : "no window could be opened here; try --headless";
+    return false;
+  }
+  return OpenGame();
+}
 
+bool Platform::OpenBackend() {
   if (options_.headless) {
     // Nothing leaves a headless run: addresses the game opens are only logged.
     device_.SetUrlOpener([](const std::string& url) {
@@ -49,7 +73,6 @@ bool Platform::Open() {
         engine::ScreenSize{options_.screenWidth, options_.screenHeight});
     return backend_->Open(engine_);
   }
-
   auto window = std::make_unique<engine::SdlBackend>("Skyleap");
   if (!window->Open(engine_)) {
     return false;
@@ -60,8 +83,86 @@ bool Platform::Open() {
   return true;
 }
 
-void Platform::Run() {
+bool Platform::OpenGame() {
+  const engine::FontLoadResult fonts = fonts_.Load();
+  if (fonts.ok) {
+    engine_.Provide(&fonts_);
+  } else {
+    engine::Log::Warning("The menus show no text: " + fonts.message);
+  }
+  // A headless run skips drawing until a screenshot asks for a frame.
+  SetDrawing(!options_.headless);
+
+  game::GameSceneBuilder::Services services;
+  services.engine = &engine_;
+  services.textures = &textures_;
+  services.uiSprites = &uiSprites_;
+  services.fonts = fonts.ok ? &fonts_ : nullptr;
+  services.audio = &audio_;
+  services.preferences = preferences_.get();
+  services.credentials = credentials_.get();
+  scene_ = std::make_unique<game::GameSceneBuilder>(services);
+  if (!scene_->Build()) {
+    openError_ = "the authored data is broken:";
+    for (const std::string& error : scene_->errors()) {
+      openError_ += "\n  " + error;
+    }
+    return false;
+  }
+
+  pointer_ = std::make_unique<ScreenPointer>(engine_, input_, *ui_);
+  bot_ = std::make_unique<AutoPlayer>(*scene_, *pointer_);
+  bot_->SetContinuous(options_.autoplay);
+  if (!options_.script.empty()) {
+    AutomationConsole::Hooks hooks;
+    hooks.setDrawing = [this](bool draw) { SetDrawing(draw); };
+    hooks.screenshot = [this](const std::string& path) {
+      if (backend_ != nullptr) {
+        backend_->RequestScreenshot(path);
+      }
+    };
+    console_ = std::make_unique<AutomationConsole>(
+        *scene_, *ui_, input_, *pointer_, *bot_,
+        streams_.out != nullptr ? *streams_.out : std::cout,
+        streams_.err != nullptr ? *streams_.err : std::cerr, std::move(hooks));
+    if (options_.script == "-") {
+      console_->ReadFrom(streams_.in != nullptr ? *streams_.in : std::cin);
+    } else {
+      scriptFile_.open(options_.script);
+      if (!scriptFile_) {
+        openError_ = "cannot read the script " + options_.script;
+        return false;
+      }
+      console_->LoadScript(scriptFile_);
+    }
+    // The console runs after the frame's work and before the bot, which then acts on what the
+    // console asked of it in the same frame.
+    engine_.AddSystem(*console_);
+  }
+  engine_.AddSystem(*bot_);
+  if (console_ == nullptr || !console_->finished()) {
+    scene_->Start();
+  }
+  return true;
+}
+
+void Platform::SetDrawing(bool draw) {
+  if (!options_.headless || backend_ == nullptr) {
+    return;
+  }
+  engine_.Provide<engine::Renderer>(draw ? backend_->renderer() : nullptr);
+}
+
+void Platform::RunFrames(int frames) {
+  auto* headless = dynamic_cast<engine::HeadlessBackend*>(backend_.get());
+  for (int i = 0; i < frames && headless != nullptr && !engine_.quitRequested(); ++i) {
+    headless->Step(engine_);
+  }
+}
+
+int Platform::Run() {
   backend_->Run(engine_, options_.frames);
+  return console_ != nullptr ? console_->exitCode() : 0;
 }
 
 }  // namespace app

@@ -28,10 +28,8 @@ int main(int argc, char** argv) {
 
   app::Platform platform(options);
   if (!platform.Open()) {
-    std::fprintf(stderr, "skyleap: the game could not start here%s\n",
-                 options.headless ? "" : "; try --headless");
+    std::fprintf(stderr, "skyleap: the game could not start: %s\n", platform.openError().c_str());
     return 1;
   }
-  platform.Run();
-  return 0;
+  return platform.Run();
 }

@@ -1,4 +1,6 @@
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,8 +12,9 @@
 namespace {
 
 TEST(LaunchOptions, ParsesEveryOption) {
-  const auto r = app::ParseLaunchOptions({"--headless", "--seed", "42", "--screen", "720x1280",
-                                          "--data-dir", "/tmp/x", "--frames", "3"});
+  const auto r =
+      app::ParseLaunchOptions({"--headless", "--seed", "42", "--screen", "720x1280", "--data-dir",
+                               "/tmp/x", "--frames", "3", "--script", "-", "--autoplay"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_TRUE(r.options->headless);
   EXPECT_EQ(*r.options->seed, 42u);
@@ -19,6 +22,8 @@ TEST(LaunchOptions, ParsesEveryOption) {
   EXPECT_EQ(r.options->screenHeight, 1280);
   EXPECT_EQ(r.options->dataDir, "/tmp/x");
   EXPECT_EQ(r.options->frames, 3);
+  EXPECT_EQ(r.options->script, "-");
+  EXPECT_TRUE(r.options->autoplay);
 }
 
 TEST(LaunchOptions, RefusesBadInput) {
@@ -35,6 +40,8 @@ TEST(LaunchOptions, RefusesBadInput) {
       {"--data-dir"},
       {"--data-dir", ""},
       {"--frames", "-2"},
+      {"--script"},
+      {"--script", ""},
   };
   for (const auto& args : bad) {
     const auto r = app::ParseLaunchOptions(args);
@@ -101,6 +108,30 @@ TEST(LaunchOptions, GameBinaryExitStatus) {
   EXPECT_EQ(run("--headless --frames 5 --data-dir " + dataDir), 0);
   EXPECT_EQ(run("--headless --frames 1 --data-dir /proc/no-such-folder"), 1)
       << "an unusable data folder is refused, not a crash";
+}
+
+// The automation console's exit status reaches the shell: 0 at the end of a good script, 2 for a
+// bad line (reported on stderr with its number), 1 for a script that cannot be read.
+TEST(LaunchOptions, ConsoleExitStatus) {
+  const std::string game = std::string(SKYLEAP_BINARY_DIR) + "/apps/skyleap/skyleap";
+  const std::string dir = ::testing::TempDir() + "skyleap-console-status";
+  const std::string errors = dir + "-errors.txt";
+  auto run = [&](const std::string& script) {
+    const std::string command = "printf '" + script + "' | " + game +
+                                " --headless --screen 270x480 --data-dir " + dir +
+                                " --script - >/dev/null 2>" + errors;
+    return WEXITSTATUS(std::system(command.c_str()));
+  };
+  auto stderrText = [&] {
+    std::ifstream in(errors);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(run("state\\nstep 2\\n"), 0);
+  EXPECT_EQ(run("state\\nwait soon\\n"), 2);
+  EXPECT_NE(stderrText().find("error: line 2: wait needs seconds"), std::string::npos)
+      << stderrText();
+  const std::string missing = game + " --headless --data-dir " + dir + " --script /no/such/script";
+  EXPECT_EQ(WEXITSTATUS(std::system((missing + " >/dev/null 2>&1").c_str())), 1);
 }
 
 }  // namespace

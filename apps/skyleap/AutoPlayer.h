@@ -1,0 +1,114 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/skyleap/JumpPlanner.h"
+#include "engine/app/EngineSystem.h"
+#include "engine/math/Vector2.h"
+
+namespace game {
+class GameSceneBuilder;
+}
+
+namespace app {
+
+class ScreenPointer;
+
+// The bot. It plays through the screen like a player: presses on the play field, holds, lets go,
+// and clicks the menus' buttons by name. Each hold is chosen from the laid-out row and the
+// physics (gravity, the capsule, the jump speed, the movers' motion) so that the character comes
+// down on the middle of the next roof, or of a roof further on when that landing is safe even a
+// frame early or late. While continuous it plays on by itself: the start button, every jump, the
+// level-complete menu's next button, and after a fall the game-over menu's restart. Single
+// jumps (JumpTo, Fall) are asked for by the automation console.
+//
+// It acts after each frame's work (EndFrame); what it injects is seen by the next frame.
+class AutoPlayer : public engine::EngineSystem {
+ public:
+  // Buildings further than this many ahead are never aimed at.
+  static constexpr int MAX_BUILDINGS_AHEAD = 3;
+  // How far inside the roof's edges a landing must come down to count as safe, in world units.
+  static constexpr float SAFE_MARGIN = 0.2f;
+  // How long the bot waits on a roof for a mover to come where a jump is safe before it jumps
+  // at the next roof all the same.
+  static constexpr float MAX_WAIT_SECONDS = 2.0f;
+  // While charging or waiting, the aim is looked at again every this many frames.
+  static constexpr int REPLAN_FRAMES = 5;
+
+  AutoPlayer(game::GameSceneBuilder& scene, ScreenPointer& pointer);
+
+  void SetContinuous(bool on) { continuous_ = on; }
+  bool continuous() const { return continuous_; }
+
+  // One jump that comes down on building `index` (the current one or further on), or into the
+  // gap right of the current roof. False, with the reason, when the character cannot jump now
+  // (not in a run, not standing or charging, no such building, out of reach).
+  bool JumpTo(int index, std::string& why);
+  bool Fall(std::string& why);
+  // A single jump asked for is still charging or flying.
+  bool busy() const { return mode_ != Mode::None || released_; }
+
+  // Counts for the tests: runs begun, falls, levels completed, jumps made.
+  struct Stats {
+    int starts = 0;
+    int falls = 0;
+    int completes = 0;
+    int jumps = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
+  void EndFrame(engine::Engine& engine) override;
+
+ private:
+  enum class Mode { None, Target, Gap };
+  struct Tracked {
+    float spawn = 0.0f;
+    float last = 0.0f;
+    float direction = 0.0f;
+  };
+
+  void TrackRow();
+  void PressButtons();
+  void Play();
+  std::vector<JumpPlanner::Roof> RoofsAround(int from, int to) const;
+  JumpPlanner::Body PlayerBody() const;
+  int StandingOn() const;
+  int CurrentIndex() const;
+  // What the next jump aims at: the furthest roof (up to MAX_BUILDINGS_AHEAD ahead) that a jump
+  // charged no less than `earliest` seconds comes down on safely even a frame early or late;
+  // with none safe, the one with the most room. A charge c is let go (c - earliest) seconds from
+  // now and flies `lag` physics steps after that.
+  struct Plan {
+    int target = -1;
+    float worst = -1e9f;
+    bool safe = false;
+  };
+  Plan ChoosePlan(int current, float earliest, int lag) const;
+  std::optional<float> MissNow(float charge) const;
+  bool Begin(Mode mode, int index, std::string& why);
+  void Click(const char* name);
+
+  game::GameSceneBuilder& scene_;
+  ScreenPointer& pointer_;
+  JumpPlanner planner_;
+  bool continuous_ = false;
+  Mode mode_ = Mode::None;
+  int target_ = -1;
+  // The finger was lifted for the planned jump; it ends when the character rests or falls.
+  bool released_ = false;
+  // The jump was asked for (JumpTo, Fall): its aim is kept.
+  bool asked_ = false;
+  std::optional<float> chargeStart_;
+  // Since when the character has stood waiting for a safe jump.
+  std::optional<float> waitingSince_;
+  // A click being made: pressed this frame, released on the next.
+  std::optional<engine::Vector2> clickAt_;
+  int seenLayout_ = -1;
+  std::vector<Tracked> tracked_;
+  int lastGameState_ = -1;
+  Stats stats_;
+};
+
+}  // namespace app

@@ -1,0 +1,590 @@
+#include "game/scene/GameSceneBuilder.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/app/Engine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteResolver.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/AudioSO.h"
+#include "game/audio/SoundLoader.h"
+#include "game/core/AudioSOGameEventListener.h"
+#include "game/core/DynamicPoolSO.h"
+#include "game/core/GameEvent.h"
+#include "game/core/GameEventListener.h"
+#include "game/core/ParticleSystemGameEventListener.h"
+#include "game/core/ParticleSystemVector3GameEventListener.h"
+#include "game/core/StringGameEvent.h"
+#include "game/core/StringGameEventListener.h"
+#include "game/core/StringStringBoolGameEventListener.h"
+#include "game/core/StringVariable.h"
+#include "game/core/Vector2BoolIntGameEventListener.h"
+#include "game/data/PlayerPrefSO.h"
+#include "game/data/SkinCollection.h"
+#include "game/gameplay/Background.h"
+#include "game/gameplay/BackgroundItem.h"
+#include "game/gameplay/BackgroundSpawner.h"
+#include "game/gameplay/BackgroundTemplates.h"
+#include "game/gameplay/Building.h"
+#include "game/gameplay/BuildingScoreTrigger.h"
+#include "game/gameplay/BuildingSpawner.h"
+#include "game/gameplay/CameraManager.h"
+#include "game/gameplay/GameScene.h"
+#include "game/gameplay/GameStateSO.h"
+#include "game/gameplay/GameplayPhysics.h"
+#include "game/gameplay/Ground.h"
+#include "game/gameplay/InputManager.h"
+#include "game/gameplay/LeftBound.h"
+#include "game/gameplay/ParticlesEffectsManager.h"
+#include "game/gameplay/ParticlesSO.h"
+#include "game/gameplay/PlayerController.h"
+#include "game/gameplay/PlayerStateSO.h"
+#include "game/gameplay/SimulationWindow.h"
+#include "game/levels/CountryThemeCollectionSO.h"
+#include "game/levels/JsonFieldReader.h"
+#include "game/levels/LevelCollectionSO.h"
+#include "game/levels/LevelLoader.h"
+#include "game/levels/ThemeLoader.h"
+#include "game/scene/ArtLoader.h"
+#include "game/scene/BasicGameOverMenu.h"
+#include "game/scene/BasicInGameUi.h"
+#include "game/scene/BasicLevelCompleteMenu.h"
+#include "game/scene/BasicStartMenu.h"
+#include "game/scene/BuildingTemplates.h"
+#include "game/scene/PlayerPrefRecordStore.h"
+#include "game/ui/Blocker.h"
+#include "game/ui/Menu.h"
+#include "game/ui/MenuManager.h"
+#include "game/ui/MessageMenu.h"
+#include "game/ui/localization/LocalizationService.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+// The play camera: 20 world units of view height, looking down z from in front of the row.
+constexpr float ORTHOGRAPHIC_SIZE = 10.0f;
+constexpr float CAMERA_Z = -10.0f;
+// The picture's feet stand on the capsule's bottom: the art's feet are 0.6 below its origin.
+constexpr float ART_FEET_BELOW_ORIGIN = 0.6f;
+// How far ahead of the character each backdrop row is kept filled.
+constexpr float BACKDROP_SPAWN_DISTANCE = 16.0f;
+// The sound names of sounds.json the scene uses.
+constexpr const char* BGM_SOUND = "bgm";
+constexpr const char* MENU_OPEN_SOUND = "menu_open";
+constexpr const char* MENU_CLOSE_SOUND = "menu_close";
+
+template <class Owner, class Method>
+void Answer(GameObject& holder, GameEvent* channel, Owner* target, Method method) {
+  auto& listener = holder.AddComponent<GameEventListener>();
+  listener.SetGameEvent(channel);
+  listener.GetResponse().Add(target, method);
+}
+
+template <class Listener, class Channel, class Owner, class Method>
+void AnswerTyped(GameObject& holder, Channel* channel, Owner* target, Method method) {
+  auto& listener = holder.AddComponent<Listener>();
+  listener.Event = channel;
+  listener.Response.Add(target, method);
+}
+
+void Append(std::vector<std::string>& into, const DataLoadResult& result) {
+  into.insert(into.end(), result.errors.begin(), result.errors.end());
+}
+
+}  // namespace
+
+GameSceneBuilder::GameSceneBuilder(Services services) : services_(std::move(services)) {}
+
+GameSceneBuilder::~GameSceneBuilder() = default;
+
+bool GameSceneBuilder::Build() {
+  if (built_) {
+    return true;
+  }
+  if (services_.engine == nullptr || services_.textures == nullptr ||
+      services_.preferences == nullptr || services_.credentials == nullptr) {
+    errors_.push_back("The scene needs the engine, its textures and the preference stores");
+    return false;
+  }
+  if (!LoadData()) {
+    for (const std::string& error : errors_) {
+      engine::Log::Error(error);
+    }
+    return false;
+  }
+  CreateAssets();
+  BuildWorld();
+  built_ = true;
+  return true;
+}
+
+bool GameSceneBuilder::LoadData() {
+  engine::Engine& e = *services_.engine;
+  engine::AssetRegistry& assets = e.assets();
+  const std::filesystem::path data = services_.assetDir / "data";
+
+  DataLoadResult manifestResult;
+  manifest_ = SpriteManifest::LoadFile(data / "sprites.json", services_.assetDir, manifestResult);
+  Append(errors_, manifestResult);
+  if (!manifest_) {
+    return false;
+  }
+  art_ = std::make_unique<ArtLoader>(*services_.textures, *manifest_);
+  const DataLoadResult buildings = BuildingTemplates::Register(assets, *art_);
+  JsonFieldReader::LogAll(buildings);
+  Append(errors_, buildings);
+
+  particles_ = &assets.Create<ParticlesSO>("ParticlesSO");
+  Append(errors_,
+         BackgroundTemplates::RegisterAll(e, *services_.textures, *particles_, services_.assetDir));
+
+  if (services_.audio != nullptr) {
+    Append(errors_, SoundLoader::LoadFile(data / "sounds.json", services_.assetDir / "sounds",
+                                          *services_.audio, assets));
+  }
+
+  skins_ = &assets.Create<SkinCollection>("skins.json");
+  DataLoadResult skins;
+  const std::optional<std::string> skinText =
+      JsonFieldReader::ReadText(data / "skins.json", "skins.json", skins);
+  if (skinText && !skins_->LoadArray(*skinText)) {
+    skins.errors.push_back("skins.json: the skins do not read (see the log)");
+  }
+  Append(errors_, skins);
+
+  themes_ = &assets.Create<CountryThemeCollectionSO>("CountryThemeCollectionSO");
+  levels_ = &assets.Create<LevelCollectionSO>("LevelCollectionSO");
+  const TemplateLookup lookup = [&assets](std::string_view name) {
+    return assets.Find<engine::Template>(name);
+  };
+  const DataLoadResult themes =
+      ThemeLoader::LoadFile(data / "themes.json", lookup, assets, *themes_);
+  Append(errors_, themes);
+  if (themes.ok()) {
+    Append(errors_, LevelLoader::LoadFile(data / "levels.json", *themes_, assets, *levels_));
+  }
+  return errors_.empty();
+}
+
+void GameSceneBuilder::CreateAssets() {
+  engine::AssetRegistry& assets = services_.engine->assets();
+  gameState_ = &assets.Create<GameStateSO>("GameStateSO");
+  playerState_ = &assets.Create<PlayerStateSO>("PlayerStateSO");
+  playerPrefs_ = &assets.Create<PlayerPrefSO>("PlayerPrefSO");
+  pool_ = &assets.Create<DynamicPoolSO>("DynamicPoolSO");
+  recordStore_ = std::make_unique<PlayerPrefRecordStore>(*playerPrefs_);
+  channels_ = SceneChannels::Create(assets);
+  auto menuID = [&assets](const char* id) {
+    auto& variable = assets.Create<StringVariable>(std::string(id) + "ID");
+    variable.SetValue(id);
+    return &variable;
+  };
+  startMenuID_ = menuID(START_MENU_ID);
+  inGameUiID_ = menuID(IN_GAME_UI_ID);
+  gameOverMenuID_ = menuID(GAME_OVER_MENU_ID);
+  levelCompleteMenuID_ = menuID(LEVEL_COMPLETE_MENU_ID);
+  levelMenuID_ = menuID(LEVEL_MENU_ID);
+  messageMenuID_ = menuID(MESSAGE_MENU_ID);
+  blockerID_ = menuID(BLOCKER_ID);
+}
+
+void GameSceneBuilder::BuildWorld() {
+  engine::Engine& e = *services_.engine;
+  engine::Scene& scene = e.scene();
+  engine::Scene::Batch batch(scene);
+  if (auto* physics = e.Find<engine::PhysicsWorld>()) {
+    GameplayPhysics::ApplyToWorld(*physics);
+  } else {
+    engine::Log::Warning("The scene has no physics world: nothing will fall or land");
+  }
+
+  cameraObject_ = &scene.CreateObject("Main Camera");
+  cameraObject_->SetTag(engine::Camera::MAIN_CAMERA_TAG);
+  cameraObject_->transform().SetPosition({0.0f, 1.0f, CAMERA_Z});
+  camera_ = &cameraObject_->AddComponent<engine::Camera>();
+  camera_->SetOrthographicSize(ORTHOGRAPHIC_SIZE);
+
+  // The ground and the left bound ride with the camera, so a fall anywhere along the row ends
+  // on the ground and the view's left edge stays closed; a new screen size places them anew.
+  const engine::Sprite* groundSprite = art_->WorldSprite("ground");
+  GameObject& groundObject = scene.CreateObject("Ground", &cameraObject_->transform());
+  groundObject.SetTag(std::string(Ground::GROUND_TAG));
+  groundObject.AddComponent<engine::BoxCollider2D>();
+  groundObject.AddComponent<engine::SpriteRenderer>().SetSprite(groundSprite);
+  auto& ground = groundObject.AddComponent<Ground>();
+  Answer(groundObject, channels_.resolutionChangedEvent, &ground, &Ground::Init);
+  GameObject& boundObject = scene.CreateObject("LeftBound", &cameraObject_->transform());
+  boundObject.SetTag(std::string(LeftBound::LEFT_BOUND_TAG));
+  boundObject.AddComponent<engine::BoxCollider2D>();
+  auto& bound = boundObject.AddComponent<LeftBound>();
+  Answer(boundObject, channels_.resolutionChangedEvent, &bound, &LeftBound::Init);
+
+  // The localization service lives in the scene; the menus ask it for their texts.
+  scene.CreateObject("LocalizationService").AddComponent<LocalizationService>();
+
+  BuildPlayer();
+
+  cameraManager_ = &cameraObject_->AddComponent<CameraManager>();
+  cameraManager_->gameStateSO = gameState_;
+  cameraManager_->resolutionChangedEvent = channels_.resolutionChangedEvent;
+  cameraManager_->followTransform = &player_->transform();
+  // The simulation window follows the character and also pauses far buildings' motion.
+  cameraManager_->drivesSimulationWindow = false;
+
+  flag_ = &scene.CreateObject("Flag");
+  auto& flagPicture = flag_->AddComponent<engine::SpriteRenderer>();
+  flagPicture.SetSprite(art_->WorldSprite("flag"));
+  flagPicture.SetSortingOrder(manifest_->SortingOrder("flag"));
+
+  GameObject& spawnerObject = scene.CreateObject("BuildingSpawner");
+  buildingSpawner_ = &spawnerObject.AddComponent<BuildingSpawner>();
+  buildingSpawner_->dynamicPoolSO = pool_;
+  buildingSpawner_->levelCollectionSO = levels_;
+  buildingSpawner_->gameStateSO = gameState_;
+  buildingSpawner_->flag = flag_;
+  Answer(spawnerObject, channels_.gamePrepareStartEvent, buildingSpawner_, &BuildingSpawner::Init);
+  auto& window = spawnerObject.AddComponent<SimulationWindow>();
+  window.followTransform = &player_->transform();
+  window.buildingSpawner = buildingSpawner_;
+
+  GameObject& inputObject = scene.CreateObject("InputManager");
+  auto& input = inputObject.AddComponent<InputManager>();
+  input.mouseDownEvent = channels_.mouseDownEvent;
+  input.mouseUpEvent = channels_.mouseUpEvent;
+
+  BuildScenery();
+  BuildAudio();
+  BuildMenus();
+  BuildFlow();
+}
+
+void GameSceneBuilder::BuildPlayer() {
+  engine::Engine& e = *services_.engine;
+  engine::Scene& scene = e.scene();
+  engine::AssetRegistry& assets = e.assets();
+  rig_ = CharacterRig::Build(assets, *art_);
+
+  player_ = &scene.CreateObject("Player");
+  player_->SetTag("Player");
+  playerBody_ = &player_->AddComponent<engine::RigidBody2D>();
+  playerCapsule_ = &player_->AddComponent<engine::CapsuleCollider2D>();
+  GameplayPhysics::ApplyToPlayer(*playerBody_, *playerCapsule_);
+  player_->AddComponent<engine::SpriteLibrary>().SetSpriteLibraryAsset(rig_.library);
+  auto& animator = player_->AddComponent<engine::Animator>();
+  animator.SetController(rig_.controller);
+
+  // The picture: the parts of the rig under one object that turns toward the flight.
+  GameObject& avatar =
+      scene.CreateObject(std::string(CharacterRig::AVATAR_NAME), &player_->transform());
+  const float feetBelowOrigin = playerCapsule_->size().y * 0.5f - playerCapsule_->offset().y;
+  avatar.transform().SetLocalPosition({0.0f, ART_FEET_BELOW_ORIGIN - feetBelowOrigin, 0.0f});
+  const int characterOrder = manifest_->SortingOrder("character");
+  // Dressed at start-up in the skin the record wears; hidden until the stage is laid out.
+  const std::string skin = rig_.skins.empty() ? std::string() : rig_.skins.front();
+  for (const CharacterRig::Part& part : rig_.parts) {
+    GameObject& piece = scene.CreateObject(part.category, &avatar.transform());
+    piece.transform().SetLocalPosition({part.rest.x, part.rest.y, 0.0f});
+    piece.AddComponent<engine::SpriteRenderer>().SetSortingOrder(characterOrder + part.order);
+    auto& resolver = piece.AddComponent<engine::SpriteResolver>();
+    resolver.SetCategoryAndLabel(part.category, skin);
+    partResolvers_.push_back(&resolver);
+  }
+
+  playerController_ = &player_->AddComponent<PlayerController>();
+  PlayerController& c = *playerController_;
+  c.gameOverEvent = channels_.gameOverEvent;
+  c.levelCompleteEvent = channels_.levelCompleteEvent;
+  c.updateScoreEvent = channels_.updateScoreEvent;
+  c.playParticleEffectEvent = channels_.playParticleEffectEvent;
+  c.stopParticleEffectEvent = channels_.stopParticleEffectEvent;
+  c.playSfxEvent = channels_.playSfxEvent;
+  c.stopSfxEvent = channels_.stopSfxEvent;
+  c.gameStateSO = gameState_;
+  c.playerStateSO = playerState_;
+  c.jumpSoundEffectSO = assets.Find<AudioSO>("jump");
+  c.landSoundEffectSO = assets.Find<AudioSO>("landing");
+  c.chargeSoundEffectSO = assets.Find<AudioSO>("charge");
+  c.deathSoundEffectSO = assets.Find<AudioSO>("death");
+  c.winSoundEffectSO = assets.Find<AudioSO>("win");
+  c.avatarImage = &avatar;
+  c.animator = &animator;
+  c.rb = playerBody_;
+  c.capsuleCollider2D = playerCapsule_;
+  c.jumpParticle = assets.Find<engine::Template>("particle/jump");
+  c.landParticle = assets.Find<engine::Template>("particle/land");
+  c.chargeJumpParticle = assets.Find<engine::Template>("particle/charge");
+  c.jumpTrailParticle = assets.Find<engine::Template>("particle/trail");
+  AnswerTyped<Vector2BoolIntGameEventListener>(
+      *player_, channels_.mouseDownEvent, playerController_, &PlayerController::OnMouseDownEvent);
+  AnswerTyped<Vector2BoolIntGameEventListener>(*player_, channels_.mouseUpEvent, playerController_,
+                                               &PlayerController::OnMouseUpEvent);
+
+  // The score trigger rides with the character, a little taller than the capsule so that it
+  // meets the roof the capsule lands on.
+  GameObject& sensor = scene.CreateObject("ScoreTrigger", &player_->transform());
+  auto& area = sensor.AddComponent<engine::BoxCollider2D>();
+  area.SetSize({playerCapsule_->size().x, playerCapsule_->size().y + 0.1f});
+  area.SetOffset({playerCapsule_->offset().x, playerCapsule_->offset().y - 0.05f});
+  area.SetIsTrigger(true);
+  auto& trigger = sensor.AddComponent<BuildingScoreTrigger>();
+  trigger.playerController = playerController_;
+  trigger.playerStateSO = playerState_;
+  trigger.gameStateSO = gameState_;
+  trigger.spawnScoreEffectEvent = channels_.spawnScoreEffectEvent;
+  trigger.updateScoreEvent = channels_.updateScoreEvent;
+  player_->SetActive(false);
+}
+
+void GameSceneBuilder::BuildScenery() {
+  engine::Engine& e = *services_.engine;
+  engine::Scene& scene = e.scene();
+  engine::AssetRegistry& assets = e.assets();
+
+  GameObject& backgroundObject = scene.CreateObject("Background");
+  auto& background = backgroundObject.AddComponent<Background>();
+  background.gameStateSO = gameState_;
+  background.levelCollectionSO = levels_;
+  for (const ManifestSprite& entry : manifest_->sprites()) {
+    if (entry.kind != "background") {
+      continue;
+    }
+    if (const auto* tpl = assets.Find<engine::Template>(entry.name)) {
+      const engine::TemplateOf<BackgroundItem> picture(tpl);
+      if (BackgroundItem* item = picture.Instantiate(scene, &backgroundObject.transform())) {
+        background.backgroundItems.push_back(item);
+      }
+    }
+  }
+  Answer(backgroundObject, channels_.gamePrepareStartEvent, &background,
+         &Background::ChangeBgSprite);
+
+  for (BackdropType kind : {BackdropType::Landmark, BackdropType::Building,
+                            BackdropType::BackBuilding, BackdropType::Cloud, BackdropType::Tree}) {
+    GameObject& row = scene.CreateObject("BackdropSpawner " + std::string(BackdropTypeName(kind)));
+    auto& spawner = row.AddComponent<BackgroundSpawner>();
+    spawner.dynamicPoolSO = pool_;
+    spawner.playerStateSO = playerState_;
+    spawner.gameStateSO = gameState_;
+    spawner.levelCollectionSO = levels_;
+    spawner.backdropType = kind;
+    spawner.spawnDistance = BACKDROP_SPAWN_DISTANCE;
+    Answer(row, channels_.gamePrepareStartEvent, &spawner, &BackgroundSpawner::OnStartGameListened);
+  }
+
+  GameObject& effects = scene.CreateObject("ParticlesEffectsManager");
+  auto& manager = effects.AddComponent<ParticlesEffectsManager>();
+  manager.dynamicPoolSO = pool_;
+  manager.poolHolder = &effects;
+  AnswerTyped<ParticleSystemVector3GameEventListener>(effects, channels_.playParticleEffectEvent,
+                                                      &manager,
+                                                      &ParticlesEffectsManager::SpawnParticles);
+  AnswerTyped<ParticleSystemGameEventListener>(effects, channels_.stopParticleEffectEvent, &manager,
+                                               &ParticlesEffectsManager::StopParticles);
+}
+
+void GameSceneBuilder::BuildAudio() {
+  engine::Engine& e = *services_.engine;
+  engine::Scene& scene = e.scene();
+  engine::AssetRegistry& assets = e.assets();
+
+  GameObject& audioObject = scene.CreateObject("AudioManager");
+  audioManager_ = &audioObject.AddComponent<AudioManager>();
+  audioManager_->dynamicPoolSO = pool_;
+  audioManager_->playerPrefSO = playerPrefs_;
+  GameObject& music = scene.CreateObject("Music", &audioObject.transform());
+  auto& bgm = music.AddComponent<engine::AudioSource>();
+  bgm.SetLoop(true);
+  bgm.SetMusic(true);
+  audioManager_->bgmAudioSource = &bgm;
+  const auto& source = assets.Create<engine::Template>(
+      "SfxAudioSource",
+      engine::Template::Recipe([](engine::Scene& s, engine::Transform* parent) -> GameObject& {
+        GameObject& o = s.CreateObject("SfxAudioSource", parent);
+        o.AddComponent<engine::AudioSource>();
+        return o;
+      }));
+  audioManager_->sfxAudioSourcePrefab = engine::TemplateOf<engine::AudioSource>(&source);
+
+  Answer(audioObject, channels_.initManagerEvent, audioManager_, &AudioManager::Init);
+  Answer(audioObject, channels_.updateSfxVolumeEvent, audioManager_,
+         &AudioManager::UpdateSfxVolume);
+  Answer(audioObject, channels_.updateBgmVolumeEvent, audioManager_,
+         &AudioManager::UpdateBgmVolume);
+  AnswerTyped<AudioSOGameEventListener>(audioObject, channels_.playSfxEvent, audioManager_,
+                                        &AudioManager::PlaySfx);
+  AnswerTyped<AudioSOGameEventListener>(audioObject, channels_.stopSfxEvent, audioManager_,
+                                        &AudioManager::StopSfx);
+  // The music starts as the scene is entered.
+  if (const AudioSO* track = assets.Find<AudioSO>(BGM_SOUND)) {
+    auto& listener = audioObject.AddComponent<GameEventListener>();
+    listener.SetGameEvent(channels_.enterSceneEvent);
+    listener.GetResponse().AddFixed(audioManager_, &AudioManager::PlayBgm, track);
+  }
+}
+
+void GameSceneBuilder::BuildMenus() {
+  engine::Engine& e = *services_.engine;
+  engine::Scene& scene = e.scene();
+  engine::AssetRegistry& assets = e.assets();
+
+  engine::Canvas& canvas = engine::UiBuilder::CreateCanvas(scene, "UI");
+  menus_ = MenuLayout::Build(canvas.transform(), canvas.ScaleFor(e.screen()), services_.uiSprites,
+                             services_.fonts, *manifest_);
+  const AudioSO* openSound = assets.Find<AudioSO>(MENU_OPEN_SOUND);
+  const AudioSO* closeSound = assets.Find<AudioSO>(MENU_CLOSE_SOUND);
+  auto menu = [&](Menu& m, StringVariable* id, bool backKey) {
+    m.id = id;
+    m.onCloseMenuEvent = channels_.onCloseMenuEvent;
+    m.openMenuEvent = channels_.openMenuEvent;
+    m.openMenuAudioSO = openSound;
+    m.closeMenuAudioSO = closeSound;
+    m.canCloseWithAndroidBackButton = backKey;
+  };
+  // Menus that a run passes through open without a sound; the message box chimes.
+  menu(*menus_.inGameUi, inGameUiID_, false);
+  menus_.inGameUi->openMenuAudioSO = nullptr;
+  menus_.inGameUi->closeMenuAudioSO = nullptr;
+  menus_.inGameUi->playerStateSO = playerState_;
+  menus_.inGameUi->gameStateSO = gameState_;
+  Answer(menus_.inGameUi->gameObject(), channels_.updateScoreEvent, menus_.inGameUi,
+         &BasicInGameUi::UpdateScore);
+
+  menu(*menus_.startMenu, startMenuID_, false);
+  menus_.startMenu->gameStartEvent = channels_.gameStartEvent;
+  menus_.startMenu->playerPrefSO = playerPrefs_;
+  BasicStartMenu* start = menus_.startMenu;
+  menus_.startButton->onClick.Add([start] { start->OnStartButtonClick(); });
+
+  menu(*menus_.gameOverMenu, gameOverMenuID_, false);
+  menus_.gameOverMenu->gameStateSO = gameState_;
+  menus_.gameOverMenu->playerStateSO = playerState_;
+  menus_.gameOverMenu->gamePendingEvent = channels_.gamePendingEvent;
+  BasicGameOverMenu* gameOver = menus_.gameOverMenu;
+  menus_.restartButton->onClick.Add([gameOver] { gameOver->OnRestartButtonClick(); });
+
+  menu(*menus_.levelCompleteMenu, levelCompleteMenuID_, false);
+  menus_.levelCompleteMenu->gameStateSO = gameState_;
+  menus_.levelCompleteMenu->playerStateSO = playerState_;
+  menus_.levelCompleteMenu->gamePendingEvent = channels_.gamePendingEvent;
+  BasicLevelCompleteMenu* complete = menus_.levelCompleteMenu;
+  menus_.nextButton->onClick.Add([complete] { complete->CloseMenu(); });
+
+  menu(*menus_.messageMenu, messageMenuID_, true);
+  MessageMenu* message = menus_.messageMenu;
+  if (message->closeButton != nullptr) {
+    message->closeButton->onClick.Add([message] { message->CloseMenu(); });
+  }
+  menu(*menus_.blocker, blockerID_, false);
+  menus_.blocker->openMenuAudioSO = nullptr;
+  menus_.blocker->closeMenuAudioSO = nullptr;
+
+  GameObject& managerObject = scene.CreateObject("MenuManager", &canvas.transform());
+  menuManager_ = &managerObject.AddComponent<MenuManager>();
+  menuManager_->menus = menus_.menus;
+  menuManager_->playSfxEvent = channels_.playSfxEvent;
+  using OpenById = void (MenuManager::*)(std::string_view);
+  using OpenWithData = void (MenuManager::*)(std::string_view, std::string_view, bool);
+  Answer(managerObject, channels_.initManagerEvent, menuManager_, &MenuManager::Init);
+  Answer(managerObject, channels_.updateLocaleEvent, menuManager_,
+         &MenuManager::UpdateLocalization);
+  AnswerTyped<StringGameEventListener>(managerObject, channels_.openMenuEvent, menuManager_,
+                                       static_cast<OpenById>(&MenuManager::OpenMenu));
+  AnswerTyped<StringGameEventListener>(managerObject, channels_.closeMenuEvent, menuManager_,
+                                       &MenuManager::CloseMenu);
+  AnswerTyped<StringGameEventListener>(managerObject, channels_.onCloseMenuEvent, menuManager_,
+                                       &MenuManager::OnCloseMenu);
+  AnswerTyped<StringStringBoolGameEventListener>(managerObject, channels_.openMenuWithDataEvent,
+                                                 menuManager_,
+                                                 static_cast<OpenWithData>(&MenuManager::OpenMenu));
+}
+
+void GameSceneBuilder::BuildFlow() {
+  engine::Scene& scene = services_.engine->scene();
+  GameObject& flowObject = scene.CreateObject("GameScene");
+  gameScene_ = &flowObject.AddComponent<GameScene>();
+  GameScene& g = *gameScene_;
+  g.gameStateSO = gameState_;
+  g.playerPrefSO = recordStore_.get();
+  g.playerStateSO = playerState_;
+  g.levelCollectionSO = levels_;
+  g.inGameUiID = inGameUiID_;
+  g.gameOverMenuID = gameOverMenuID_;
+  g.startMenuID = startMenuID_;
+  g.levelCompleteMenuID = levelCompleteMenuID_;
+  g.levelMenuID = levelMenuID_;
+  g.openMenuEvent = channels_.openMenuEvent;
+  g.closeMenuEvent = channels_.closeMenuEvent;
+  g.networkSaveMeEvent = channels_.networkSaveMeEvent;
+  g.gamePrepareStartEvent = channels_.gamePrepareStartEvent;
+  g.mouseDownEvent = channels_.mouseDownEvent;
+  g.playerController = playerController_;
+  g.cameraManager = cameraManager_;
+  Answer(flowObject, channels_.gameStartEvent, gameScene_, &GameScene::GameStart);
+  Answer(flowObject, channels_.gamePendingEvent, gameScene_, &GameScene::GamePending);
+  Answer(flowObject, channels_.gameRestartEvent, gameScene_, &GameScene::GamePending);
+  Answer(flowObject, channels_.gameOverEvent, gameScene_, &GameScene::GameOver);
+  Answer(flowObject, channels_.revivePlayerEvent, gameScene_, &GameScene::RevivePlayer);
+  Answer(flowObject, channels_.levelCompleteEvent, gameScene_, &GameScene::LevelComplete);
+  // Raised once at start-up, after the managers' init: the menus are registered by then.
+  Answer(flowObject, channels_.enterSceneEvent, gameScene_, &GameScene::Init);
+}
+
+void GameSceneBuilder::Start() {
+  if (!built_ || started_) {
+    return;
+  }
+  started_ = true;
+  gameState_->ResetState();
+  pool_->ResetState();
+  playerPrefs_->Attach(*services_.preferences, *services_.credentials);
+  playerPrefs_->ResetState();
+  themes_->Init();
+  levels_->Init();
+  skins_->Init();
+  DressCharacter();
+  const int unlocked = playerPrefs_->userModel().unlocked_stage;
+  gameState_->currentStage =
+      LevelCollectionSO::CheckStage(unlocked, "the local record") ? unlocked : 0;
+  channels_.initManagerEvent->Raise();
+  channels_.enterSceneEvent->Raise();
+}
+
+void GameSceneBuilder::DressCharacter() {
+  const SkinModel* worn = skins_->Get(playerPrefs_->userModel().current_skin_id);
+  if (worn == nullptr) {
+    worn = skins_->Get(1);
+  }
+  std::string label = worn != nullptr ? worn->name : std::string();
+  if (!rig_.AddSkin(*art_, label)) {
+    engine::Log::Warning("The character wears its first skin: the record's skin has no pictures");
+    label = rig_.skins.empty() ? std::string() : rig_.skins.front();
+    rig_.AddSkin(*art_, label);
+  }
+  for (engine::SpriteResolver* resolver : partResolvers_) {
+    resolver->SetCategoryAndLabel(resolver->GetCategory(), label);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/scene/CharacterRig.h"
+#include "game/scene/MenuLayout.h"
+#include "game/scene/SceneChannels.h"
+#include "game/scene/SpriteManifest.h"
+
+namespace engine {
+class AudioSystem;
+class Camera;
+class CapsuleCollider2D;
+class CredentialStore;
+class Engine;
+class FontRegistry;
+class GameObject;
+class KeyValueStore;
+class RigidBody2D;
+class SpriteResolver;
+class TextureCache;
+class UiSprites;
+}  // namespace engine
+
+namespace game {
+
+class ArtLoader;
+class AudioManager;
+class BackgroundSpawner;
+class BuildingSpawner;
+class CameraManager;
+class CountryThemeCollectionSO;
+class DynamicPoolSO;
+class GameScene;
+class GameStateSO;
+class LevelCollectionSO;
+class MenuManager;
+class ParticlesSO;
+class PlayerController;
+class PlayerPrefRecordStore;
+class PlayerPrefSO;
+class PlayerStateSO;
+class SkinCollection;
+class StringVariable;
+
+// The whole game scene, as an editor's scene file would hold it: Build loads the authored data
+// (art manifest, scenery templates and particles, sounds, themes, levels), creates the data
+// assets and one channel asset per role, the scene objects with their components and fields,
+// and the listeners with their responses. Start then runs the start-up: the shared state's
+// resets, the theme and level collections, the stage from the local record, the managers' init
+// and the entry into the scene, which lays out the current stage behind the start menu.
+//
+// The builder keeps what the scene's components point to (the art, the manifest, the record
+// store) and must outlive the scene's use.
+class GameSceneBuilder {
+ public:
+  // What the scene runs on. Textures and preferences are required; without UI sprites or fonts
+  // the menus are plain, without an audio system the game is silent.
+  struct Services {
+    engine::Engine* engine = nullptr;
+    engine::TextureCache* textures = nullptr;
+    engine::UiSprites* uiSprites = nullptr;
+    const engine::FontRegistry* fonts = nullptr;
+    engine::AudioSystem* audio = nullptr;
+    engine::KeyValueStore* preferences = nullptr;
+    engine::CredentialStore* credentials = nullptr;
+    std::filesystem::path assetDir = SKYLEAP_ASSET_DIR;
+  };
+
+  // The menu ids of the scene.
+  static constexpr const char* START_MENU_ID = "StartMenu";
+  static constexpr const char* IN_GAME_UI_ID = "InGameUi";
+  static constexpr const char* GAME_OVER_MENU_ID = "GameOverMenu";
+  static constexpr const char* LEVEL_COMPLETE_MENU_ID = "LevelCompleteMenu";
+  static constexpr const char* LEVEL_MENU_ID = "LevelMenu";
+  static constexpr const char* MESSAGE_MENU_ID = "MessageMenu";
+  static constexpr const char* BLOCKER_ID = "Blocker";
+
+  explicit GameSceneBuilder(Services services);
+  ~GameSceneBuilder();
+  GameSceneBuilder(const GameSceneBuilder&) = delete;
+  GameSceneBuilder& operator=(const GameSceneBuilder&) = delete;
+
+  // False when authored data is broken; errors() then names each file and field, and nothing of
+  // the scene is built.
+  bool Build();
+  const std::vector<std::string>& errors() const { return errors_; }
+
+  // The start-up, once, after Build.
+  void Start();
+
+  // The parts the automation console, the bot and the tests read.
+  engine::Engine& engine() const { return *services_.engine; }
+  const SceneChannels& channels() const { return channels_; }
+  GameStateSO& gameState() const { return *gameState_; }
+  PlayerStateSO& playerState() const { return *playerState_; }
+  PlayerPrefSO& playerPrefs() const { return *playerPrefs_; }
+  LevelCollectionSO& levels() const { return *levels_; }
+  BuildingSpawner& buildingSpawner() const { return *buildingSpawner_; }
+  PlayerController& playerController() const { return *playerController_; }
+  engine::GameObject& player() const { return *player_; }
+  engine::RigidBody2D& playerBody() const { return *playerBody_; }
+  engine::CapsuleCollider2D& playerCapsule() const { return *playerCapsule_; }
+  engine::Camera& camera() const { return *camera_; }
+  CameraManager& cameraManager() const { return *cameraManager_; }
+  MenuManager& menuManager() const { return *menuManager_; }
+  const MenuLayout& menus() const { return menus_; }
+  AudioManager* audioManager() const { return audioManager_; }
+  const SpriteManifest& manifest() const { return *manifest_; }
+
+ private:
+  bool LoadData();
+  void CreateAssets();
+  void BuildWorld();
+  void BuildPlayer();
+  void BuildScenery();
+  void BuildAudio();
+  void BuildMenus();
+  void BuildFlow();
+  // Until the skin component exists: the parts show the skin the local record wears.
+  void DressCharacter();
+
+  Services services_;
+  std::vector<std::string> errors_;
+  bool built_ = false;
+  bool started_ = false;
+
+  std::optional<SpriteManifest> manifest_;
+  std::unique_ptr<ArtLoader> art_;
+  CharacterRig rig_;
+  SceneChannels channels_;
+  MenuLayout menus_;
+  std::unique_ptr<PlayerPrefRecordStore> recordStore_;
+  std::vector<engine::SpriteResolver*> partResolvers_;
+
+  GameStateSO* gameState_ = nullptr;
+  PlayerStateSO* playerState_ = nullptr;
+  PlayerPrefSO* playerPrefs_ = nullptr;
+  DynamicPoolSO* pool_ = nullptr;
+  CountryThemeCollectionSO* themes_ = nullptr;
+  LevelCollectionSO* levels_ = nullptr;
+  ParticlesSO* particles_ = nullptr;
+  SkinCollection* skins_ = nullptr;
+  StringVariable* startMenuID_ = nullptr;
+  StringVariable* inGameUiID_ = nullptr;
+  StringVariable* gameOverMenuID_ = nullptr;
+  StringVariable* levelCompleteMenuID_ = nullptr;
+  StringVariable* levelMenuID_ = nullptr;
+  StringVariable* messageMenuID_ = nullptr;
+  StringVariable* blockerID_ = nullptr;
+
+  engine::GameObject* cameraObject_ = nullptr;
+  engine::Camera* camera_ = nullptr;
+  CameraManager* cameraManager_ = nullptr;
+  engine::GameObject* player_ = nullptr;
+  engine::RigidBody2D* playerBody_ = nullptr;
+  engine::CapsuleCollider2D* playerCapsule_ = nullptr;
+  PlayerController* playerController_ = nullptr;
+  BuildingSpawner* buildingSpawner_ = nullptr;
+  engine::GameObject* flag_ = nullptr;
+  GameScene* gameScene_ = nullptr;
+  MenuManager* menuManager_ = nullptr;
+  AudioManager* audioManager_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,170 @@
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/scenario/ScenarioGame.h"
+
+namespace scenario {
+namespace {
+
+using nlohmann::json;
+
+// A script run through the automation console, in-process: its state lines, errors and exit.
+struct ConsoleRun {
+  std::vector<json> states;
+  std::string errors;
+  int exitCode = -1;
+};
+
+ConsoleRun RunScript(const std::string& script, std::uint32_t seed = 7,
+                     engine::ScreenSize screen = {}) {
+  std::istringstream in(script);
+  std::ostringstream out;
+  std::ostringstream err;
+  ConsoleRun run;
+  {
+    ScenarioGame game(seed, "-", app::ConsoleStreams{&in, &out, &err}, screen);
+    EXPECT_TRUE(game.opened());
+    if (game.opened()) {
+      run.exitCode = game.platform().Run();
+    }
+  }
+  std::istringstream lines(out.str());
+  std::string line;
+  while (std::getline(lines, line)) {
+    run.states.push_back(json::parse(line));
+  }
+  run.errors = err.str();
+  return run;
+}
+
+TEST(Console, StatePrintsEveryField) {
+  const ConsoleRun run = RunScript("state\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.states.size(), 1u);
+  const json& s = run.states[0];
+  for (const char* key : {"frame", "time", "game_state", "current_stage", "can_revive", "player",
+                          "camera", "buildings", "menus", "texts", "widgets", "log"}) {
+    EXPECT_TRUE(s.contains(key)) << key;
+  }
+  for (const char* key :
+       {"state", "x", "y", "vx", "vy", "score", "current_building", "confirmed_building"}) {
+    EXPECT_TRUE(s["player"].contains(key)) << "player." << key;
+  }
+  EXPECT_TRUE(s["camera"].contains("x") && s["camera"].contains("y"));
+  ASSERT_EQ(s["buildings"].size(), 6u) << "stage 1 has six buildings";
+  for (const char* key : {"index", "x", "y", "type", "is_last"}) {
+    EXPECT_TRUE(s["buildings"][0].contains(key)) << "buildings[]." << key;
+  }
+  EXPECT_TRUE(s["buildings"][5]["is_last"].get<bool>());
+  EXPECT_EQ(s["game_state"], "Pending");
+  EXPECT_EQ(s["menus"], json::array({"StartMenu"}));
+  ASSERT_EQ(s["widgets"].size(), 1u);
+  const json& start = s["widgets"][0];
+  EXPECT_EQ(start["name"], "StartButton");
+  for (const char* key : {"x", "y", "w", "h", "interactable"}) {
+    EXPECT_TRUE(start.contains(key)) << "widgets[]." << key;
+  }
+  EXPECT_EQ(s["texts"]["GoldText"], "0");
+}
+
+// The start button begins a run; a jump into the gap ends it on the ground; the restart button
+// lays the same stage out again, at rest on its first roof behind the start menu.
+TEST(Console, AFallEndsTheRunAndARestartLaysOutTheSameStage) {
+  const ConsoleRun run = RunScript(
+      "click StartButton\n"
+      "jumpto 1\n"
+      "state\n"
+      "fall\n"
+      "state\n"
+      "click RestartButton\n"
+      "state\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.states.size(), 3u);
+  const json& landed = run.states[0];
+  EXPECT_EQ(landed["game_state"], "InGame");
+  EXPECT_EQ(landed["player"]["state"], "Idle");
+  EXPECT_EQ(landed["player"]["confirmed_building"], 1);
+  EXPECT_EQ(landed["player"]["score"], 1);
+  EXPECT_EQ(landed["texts"]["PlayerScoreText"], "1");
+
+  const json& fallen = run.states[1];
+  EXPECT_EQ(fallen["game_state"], "GameOver");
+  EXPECT_EQ(fallen["player"]["state"], "Die");
+  EXPECT_TRUE(fallen["can_revive"].get<bool>());
+  EXPECT_EQ(fallen["menus"].back(), "GameOverMenu");
+  const float gapLeft = fallen["buildings"][1]["right"].get<float>();
+  const float gapRight = fallen["buildings"][2]["left"].get<float>();
+  const float x = fallen["player"]["x"].get<float>();
+  EXPECT_GT(x, gapLeft) << "fell past the roof it left";
+  EXPECT_LT(x, gapRight) << "fell in the gap before the next roof";
+
+  const json& again = run.states[2];
+  EXPECT_EQ(again["game_state"], "Pending");
+  EXPECT_EQ(again["current_stage"], fallen["current_stage"]);
+  EXPECT_EQ(again["buildings"].size(), fallen["buildings"].size());
+  EXPECT_EQ(again["player"]["state"], "Idle");
+  EXPECT_EQ(again["player"]["confirmed_building"], 0);
+  EXPECT_EQ(again["player"]["score"], 0);
+  EXPECT_EQ(again["menus"], json::array({"StartMenu"}));
+}
+
+TEST(Console, StageLaysOutTheChosenStage) {
+  const ConsoleRun run = RunScript("stage 5\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.states.size(), 1u);
+  EXPECT_EQ(run.states[0]["current_stage"], 5);
+  EXPECT_EQ(run.states[0]["buildings"].size(), 7u) << "stage 6 plays the second level";
+}
+
+// A bad line, or a command that cannot be carried out, ends the run with status 2 and names the
+// line; what came before it ran.
+TEST(Console, ABadLineEndsTheRunWithStatusTwo) {
+  struct Case {
+    const char* script;
+    const char* error;
+    std::size_t states;
+  };
+  const Case cases[] = {
+      {"state\nstep x\nstate\n", "error: line 2: step needs a whole number of frames", 1},
+      {"# a comment\n\nfrobnicate\n", "error: line 3: unknown command frobnicate", 0},
+      {"click NoSuchButton\n", "error: line 1: no visible UI element named NoSuchButton", 0},
+      {"stage 100001\n", "error: line 1: stage 100001 is outside 0 to 100000", 0},
+      {"raise mouseDownEvent\n", "error: line 1: no payload-less channel named mouseDownEvent", 0},
+      {"key space\n", "error: line 1: key needs escape or left", 0},
+      {"jumpto 1\n", "error: line 1: jumpto: no run in progress", 0},
+      {"hold 1 5\n", "error: line 1: hold: expected a point X Y in screen pixels", 0},
+      {"state extra\n", "error: line 1: state takes no arguments", 0},
+  };
+  for (const Case& c : cases) {
+    const ConsoleRun run = RunScript(c.script);
+    EXPECT_EQ(run.exitCode, 2) << c.script;
+    EXPECT_NE(run.errors.find(c.error), std::string::npos) << c.script << " gave " << run.errors;
+    EXPECT_EQ(run.states.size(), c.states) << c.script;
+  }
+}
+
+TEST(Console, QuitEndsTheScript) {
+  const ConsoleRun run = RunScript("raise gameStartEvent\nstate\nquit\nstate\n");
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.states.size(), 1u);
+  EXPECT_EQ(run.states[0]["game_state"], "InGame") << "raise runs the channel's responses";
+}
+
+TEST(Console, ScreenshotSavesTheFrame) {
+  const std::filesystem::path file =
+      std::filesystem::path(::testing::TempDir()) / "skyleap-console-shot.png";
+  std::filesystem::remove(file);
+  const ConsoleRun run = RunScript("screenshot " + file.string() + "\nstate\n", 7, {270, 480});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_GT(std::filesystem::file_size(file), 1000u);
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace scenario

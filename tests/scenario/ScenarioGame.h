@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "apps/skyleap/AutoPlayer.h"
+#include "apps/skyleap/LaunchOptions.h"
+#include "apps/skyleap/Platform.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/core/GameEvent.h"
+#include "game/gameplay/GameStateSO.h"
+#include "game/scene/GameSceneBuilder.h"
+
+namespace scenario {
+
+// The whole game in-process, headless and undrawn, with its own data folder and a fixed seed.
+class ScenarioGame {
+ public:
+  static constexpr int FRAMES_PER_SECOND = 60;
+
+  explicit ScenarioGame(std::uint32_t seed, const std::string& script = {},
+                        app::ConsoleStreams streams = {}, engine::ScreenSize screen = {})
+      : dataDir_(std::filesystem::path(::testing::TempDir()) /
+                 ("skyleap-scenario-" + std::to_string(seed) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    engine::Log::SetEcho(false);
+    std::filesystem::remove_all(dataDir_);
+    engine::Random::Seed(seed);
+    app::LaunchOptions options;
+    options.headless = true;
+    options.seed = seed;
+    options.dataDir = dataDir_.string();
+    options.script = script;
+    options.screenWidth = screen.width;
+    options.screenHeight = screen.height;
+    platform_ = std::make_unique<app::Platform>(options, streams);
+    opened_ = platform_->Open();
+  }
+  ~ScenarioGame() {
+    platform_.reset();
+    std::filesystem::remove_all(dataDir_);
+  }
+  ScenarioGame(const ScenarioGame&) = delete;
+  ScenarioGame& operator=(const ScenarioGame&) = delete;
+
+  bool opened() const { return opened_; }
+  app::Platform& platform() { return *platform_; }
+  game::GameSceneBuilder& scene() { return *platform_->scene(); }
+  app::AutoPlayer& bot() { return *platform_->bot(); }
+  void Frames(int frames) { platform_->RunFrames(frames); }
+
+  // What a sweep found: per stage, the runs it took (1 = beaten at the first try).
+  struct Sweep {
+    std::map<int, int> attempts;
+    bool finished = false;
+    int frames = 0;
+  };
+
+  // The bot plays from stage `first` on, moving to the next stage after each completion, until
+  // stage `last` is beaten, a stage has failed maxAttempts times, or frameCap frames ran.
+  Sweep PlayStages(int first, int last, int maxAttempts, int frameCap) {
+    Sweep sweep;
+    game::GameStateSO& state = scene().gameState();
+    state.currentStage = first;
+    scene().channels().gameRestartEvent->Raise();
+    bot().SetContinuous(true);
+    int falls = bot().stats().falls;
+    sweep.attempts[first] = 1;
+    while (sweep.frames < frameCap) {
+      Frames(1);
+      ++sweep.frames;
+      const int stage = state.currentStage;
+      if (stage > last) {
+        sweep.finished = true;
+        sweep.attempts.erase(stage);
+        break;
+      }
+      if (!sweep.attempts.contains(stage)) {
+        sweep.attempts[stage] = 1;
+      }
+      if (bot().stats().falls != falls) {
+        falls = bot().stats().falls;
+        if (++sweep.attempts[stage] > maxAttempts) {
+          break;
+        }
+      }
+    }
+    bot().SetContinuous(false);
+    return sweep;
+  }
+
+ private:
+  std::filesystem::path dataDir_;
+  std::unique_ptr<app::Platform> platform_;
+  bool opened_ = false;
+};
+
+}  // namespace scenario
