@@ -12,9 +12,12 @@
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/gameplay/Building.h"
 #include "game/gameplay/BuildingSpawner.h"
+#include "game/gameplay/CameraManager.h"
+#include "game/gameplay/SimulationWindow.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/gameplay/GameplayPhysics.h"
 #include "game/gameplay/PlayerStateSO.h"
@@ -364,7 +367,7 @@ std::vector<JumpPlanner::Roof> AutoPlayer::RoofsAround(int from, int to) const {
     roof.halfWidth = b.BoxSize().x * 0.5f;
     roof.offsetX = b.BoxOffset().x;
     roof.roofAbove = b.BoxSize().y * 0.5f + b.BoxOffset().y;
-    roof.type = b.enabled() ? b.buildingType : game::BuildingType::Normal;
+    roof.type = b.buildingType;
     if (roof.type != game::BuildingType::Normal && static_cast<std::size_t>(i) < tracked_.size()) {
       const Tracked& t = tracked_[static_cast<std::size_t>(i)];
       roof.speed = t.direction * speed;
@@ -393,6 +396,14 @@ JumpPlanner::Body AutoPlayer::PlayerBody() const {
       row.empty() ? nullptr : row.front()->gameObject().GetComponent<engine::RigidBody2D>();
   const float roofFriction = roof != nullptr ? roof->friction() : body.friction;
   body.friction = std::sqrt(scene_.playerBody().friction() * roofFriction);
+  // Movers run only in and near the view, which follows the character through a run.
+  const game::CameraManager& camera = scene_.cameraManager();
+  const engine::Bounds view = scene_.camera().viewBounds();
+  body.view.right = view.max.x;
+  body.view.width = view.max.x - view.min.x;
+  body.view.ahead = camera.TargetPosition().x + body.view.width * 0.5f - body.position.x;
+  body.view.drift = camera.movingDistancePerSec;
+  body.view.moverMargin = scene_.simulationWindow().margin;
   return body;
 }
 

@@ -38,9 +38,14 @@ int JumpPlanner::Find(const std::vector<Roof>& row, int index) {
   return -1;
 }
 
-void JumpPlanner::Advance(std::vector<Roof>& row) const {
+void JumpPlanner::Advance(std::vector<Roof>& row, View& view, float bodyX) const {
+  view.right = std::max(view.right + view.drift * step_, bodyX + view.ahead);
+  const float low = view.right - view.width - view.moverMargin;
+  const float high = view.right + view.moverMargin;
   for (Roof& roof : row) {
-    roof.Step(step_);
+    if (roof.position.x >= low && roof.position.x <= high) {
+      roof.Step(step_);
+    }
   }
   for (std::size_t i = 0; i + 1 < row.size(); ++i) {
     Roof& a = row[i];
@@ -70,7 +75,7 @@ JumpPlanner::Flight JumpPlanner::Fly(std::vector<Roof> row, Body body, int stand
   const int ride = Find(row, standingOn);
   for (int d = 0; d < delaySteps; ++d) {
     const engine::Vector2 before = ride >= 0 ? row[ride].position : engine::Vector2{};
-    Advance(row);
+    Advance(row, body.view, body.position.x);
     if (ride >= 0) {
       body.position += row[ride].position - before;
     }
@@ -90,7 +95,7 @@ JumpPlanner::Flight JumpPlanner::Fly(std::vector<Roof> row, Body body, int stand
   float previousFeet = y - feetBelow;
   Flight flight;
   for (int n = 1; n <= MAX_FLIGHT_STEPS; ++n) {
-    Advance(row);
+    Advance(row, body.view, x);
     vy -= gravity_ * step_;
     x += speed * step_;
     y += vy * step_;
@@ -139,7 +144,7 @@ std::optional<float> JumpPlanner::Miss(std::vector<Roof> row, Body body, int sta
   }
   for (int d = 0; d < delaySteps; ++d) {
     const engine::Vector2 before = ride >= 0 ? row[ride].position : engine::Vector2{};
-    Advance(row);
+    Advance(row, body.view, body.position.x);
     if (ride >= 0) {
       body.position += row[ride].position - before;
     }
@@ -151,7 +156,7 @@ std::optional<float> JumpPlanner::Miss(std::vector<Roof> row, Body body, int sta
   float previousFeet = y - body.FeetBelow();
   float previousTop = row[aim].Top();
   for (int n = 1; n <= MAX_FLIGHT_STEPS; ++n) {
-    Advance(row);
+    Advance(row, body.view, x);
     vy -= gravity_ * step_;
     x += speed * step_;
     y += vy * step_;
@@ -181,7 +186,7 @@ std::optional<float> JumpPlanner::GapMiss(std::vector<Roof> row, Body body, int 
   }
   for (int d = 0; d < delaySteps; ++d) {
     const engine::Vector2 was = ride >= 0 ? row[ride].position : engine::Vector2{};
-    Advance(row);
+    Advance(row, body.view, body.position.x);
     if (ride >= 0) {
       body.position += row[ride].position - was;
     }
@@ -197,7 +202,7 @@ std::optional<float> JumpPlanner::GapMiss(std::vector<Roof> row, Body body, int 
   float previousFeet = y - body.FeetBelow();
   float previousHeight = height();
   for (int n = 1; n <= MAX_FLIGHT_STEPS; ++n) {
-    Advance(row);
+    Advance(row, body.view, x);
     vy -= gravity_ * step_;
     x += speed * step_;
     y += vy * step_;

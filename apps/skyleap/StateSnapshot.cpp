@@ -18,6 +18,7 @@
 #include "game/gameplay/BuildingSpawner.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/gameplay/PlayerStateSO.h"
+#include "game/gameplay/ScoreEffect.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/ui/MenuManager.h"
 
@@ -146,6 +147,7 @@ ordered_json StateSnapshot::Take(const game::GameSceneBuilder& scene, engine::Ui
                   {"sfx", std::move(sfx)}};
   }
   s["backdrop"] = game::BackgroundSpawner::BackdropReport(engine.scene());
+  s["popups"] = game::ScoreEffect::PopupTexts(engine.scene());
   return s;
 }
 

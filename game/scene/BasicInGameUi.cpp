@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
+#include "game/core/DynamicPoolSO.h"
+#include "game/gameplay/ScoreEffect.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/gameplay/Building.h"
@@ -29,6 +31,16 @@ void BasicInGameUi::OpenMenu() {
 void BasicInGameUi::UpdateScore() {
   if (playerScoreText != nullptr && playerStateSO != nullptr) {
     playerScoreText->SetText(std::to_string(playerStateSO->currentScore));
+  }
+}
+
+void BasicInGameUi::SpawnScore(engine::Vector2 position, ScoreData scoreData) {
+  if (!scoreEffectPrefab || dynamicPoolSO == nullptr) {
+    return;
+  }
+  if (ScoreEffect* popup =
+          dynamicPoolSO->GetObjectFromPool(scoreEffectPrefab, &transform(), POPUP_LIMIT)) {
+    popup->Init(position, scoreData);
   }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/math/Vector2.h"
+#include "engine/scene/Template.h"
+#include "game/gameplay/ScoreData.h"
 #include "game/ui/Menu.h"
 
 namespace engine {
@@ -9,12 +12,15 @@ class UiText;
 
 namespace game {
 
+class DynamicPoolSO;
 class GameStateSO;
 class PlayerStateSO;
+class ScoreEffect;
 
 // The in-play display until the full play menus exist: the run's score, the stage being played
-// and the next one, and a bar of how far the character has come toward the last building. It
-// takes no touches: the whole screen stays the play field.
+// and the next one, a bar of how far the character has come toward the last building, and the
+// score popups over the roofs reached. It takes no touches: the whole screen stays the play
+// field.
 class BasicInGameUi : public Menu {
  public:
   using Menu::OpenMenu;
@@ -26,11 +32,18 @@ class BasicInGameUi : public Menu {
   engine::UiImage* gameProgressFill = nullptr;
   PlayerStateSO* playerStateSO = nullptr;
   GameStateSO* gameStateSO = nullptr;
+  // The popup template and the pool its popups come from (at most POPUP_LIMIT at once).
+  engine::TemplateOf<ScoreEffect> scoreEffectPrefab;
+  DynamicPoolSO* dynamicPoolSO = nullptr;
+
+  static constexpr int POPUP_LIMIT = 100;
 
   // Shows the stage numbers (counted from 1) and the score.
   void OpenMenu() override;
   // Answers updateScoreEvent.
   void UpdateScore();
+  // Answers spawnScoreEffectEvent: a popup of the landing's points at that world position.
+  void SpawnScore(engine::Vector2 position, ScoreData scoreData);
   // The progress: the character's x over the last building's x, during a run.
   void LateUpdate() override;
 };

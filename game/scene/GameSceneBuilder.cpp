@@ -38,6 +38,7 @@
 #include "game/core/StringStringBoolGameEventListener.h"
 #include "game/core/StringVariable.h"
 #include "game/core/Vector2BoolIntGameEventListener.h"
+#include "game/core/Vector2ScoreDataGameEventListener.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/data/SkinCollection.h"
 #include "game/gameplay/Background.h"
@@ -58,6 +59,7 @@
 #include "game/gameplay/ParticlesSO.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/PlayerStateSO.h"
+#include "game/gameplay/ScoreEffect.h"
 #include "game/gameplay/SimulationWindow.h"
 #include "game/levels/CountryThemeCollectionSO.h"
 #include "game/levels/JsonFieldReader.h"
@@ -94,6 +96,7 @@ constexpr float BACKDROP_SPAWN_DISTANCE = 16.0f;
 constexpr const char* BGM_SOUND = "bgm";
 constexpr const char* MENU_OPEN_SOUND = "menu_open";
 constexpr const char* MENU_CLOSE_SOUND = "menu_close";
+constexpr const char* SCORE_SOUND = "score";
 
 template <class Owner, class Method>
 void Answer(GameObject& holder, GameEvent* channel, Owner* target, Method method) {
@@ -250,7 +253,7 @@ void GameSceneBuilder::BuildWorld() {
   cameraManager_->gameStateSO = gameState_;
   cameraManager_->resolutionChangedEvent = channels_.resolutionChangedEvent;
   cameraManager_->followTransform = &player_->transform();
-  // The simulation window follows the character and also pauses far buildings' motion.
+  // The simulation window owns the physics window: it also pauses the movers out of view.
   cameraManager_->drivesSimulationWindow = false;
 
   flag_ = &scene.CreateObject("Flag");
@@ -265,9 +268,9 @@ void GameSceneBuilder::BuildWorld() {
   buildingSpawner_->gameStateSO = gameState_;
   buildingSpawner_->flag = flag_;
   Answer(spawnerObject, channels_.gamePrepareStartEvent, buildingSpawner_, &BuildingSpawner::Init);
-  auto& window = spawnerObject.AddComponent<SimulationWindow>();
-  window.followTransform = &player_->transform();
-  window.buildingSpawner = buildingSpawner_;
+  simulationWindow_ = &spawnerObject.AddComponent<SimulationWindow>();
+  simulationWindow_->followTransform = &player_->transform();
+  simulationWindow_->buildingSpawner = buildingSpawner_;
 
   GameObject& inputObject = scene.CreateObject("InputManager");
   auto& input = inputObject.AddComponent<InputManager>();
@@ -470,6 +473,20 @@ void GameSceneBuilder::BuildMenus() {
   menus_.inGameUi->gameStateSO = gameState_;
   Answer(menus_.inGameUi->gameObject(), channels_.updateScoreEvent, menus_.inGameUi,
          &BasicInGameUi::UpdateScore);
+  ScoreEffect::TemplateSettings popups;
+  popups.audioPlaySfxEvent = channels_.playSfxEvent;
+  popups.scorePointAudioSO = assets.Find<AudioSO>(SCORE_SOUND);
+  popups.dynamicPoolSO = pool_;
+  popups.translator = [](std::string_view key) {
+    const LocalizationService* localization = LocalizationService::Instance();
+    return localization != nullptr ? localization->GetTextByKey(key) : std::string(key);
+  };
+  menus_.inGameUi->scoreEffectPrefab = engine::TemplateOf<ScoreEffect>(
+      &ScoreEffect::CreateTemplate(assets, "ScoreEffect", std::move(popups)));
+  menus_.inGameUi->dynamicPoolSO = pool_;
+  AnswerTyped<Vector2ScoreDataGameEventListener>(menus_.inGameUi->gameObject(),
+                                                 channels_.spawnScoreEffectEvent, menus_.inGameUi,
+                                                 &BasicInGameUi::SpawnScore);
 
   menu(*menus_.startMenu, startMenuID_, false);
   menus_.startMenu->gameStartEvent = channels_.gameStartEvent;

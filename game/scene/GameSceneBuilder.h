@@ -44,6 +44,7 @@ class PlayerController;
 class PlayerPrefRecordStore;
 class PlayerPrefSO;
 class PlayerStateSO;
+class SimulationWindow;
 class SkinCollection;
 class StringVariable;
 
@@ -107,6 +108,7 @@ class GameSceneBuilder {
   engine::CapsuleCollider2D& playerCapsule() const { return *playerCapsule_; }
   engine::Camera& camera() const { return *camera_; }
   CameraManager& cameraManager() const { return *cameraManager_; }
+  SimulationWindow& simulationWindow() const { return *simulationWindow_; }
   MenuManager& menuManager() const { return *menuManager_; }
   const MenuLayout& menus() const { return menus_; }
   AudioManager* audioManager() const { return audioManager_; }
@@ -161,6 +163,7 @@ class GameSceneBuilder {
   engine::CapsuleCollider2D* playerCapsule_ = nullptr;
   PlayerController* playerController_ = nullptr;
   BuildingSpawner* buildingSpawner_ = nullptr;
+  SimulationWindow* simulationWindow_ = nullptr;
   engine::GameObject* flag_ = nullptr;
   GameScene* gameScene_ = nullptr;
   MenuManager* menuManager_ = nullptr;
