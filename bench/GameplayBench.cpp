@@ -14,48 +14,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Random.h"
 #include "tests/game/gameplay/GameplayWorld.h"
 
 namespace {
 
-long gAllocations = 0;
-bool gCounting = false;
+auto& gAllocations = bench::allocations;
+auto& gCounting = bench::counting;
 
 }  // namespace
-
-// The replacements are the allocation functions themselves, so GCC's new/free pairing check does
-// not apply to them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (gCounting) {
-    ++gAllocations;
-  }
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -69,9 +37,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Counts the allocations made while it lives.
 class AllocationScope {
  public:
-  AllocationScope() : start_(gAllocations) { gCounting = true; }
+  AllocationScope() : start_(static_cast<long>(gAllocations.load())) { gCounting = true; }
   ~AllocationScope() { gCounting = false; }
-  long count() const { return gAllocations - start_; }
+  long count() const { return static_cast<long>(gAllocations.load()) - start_; }
 
  private:
   long start_;
