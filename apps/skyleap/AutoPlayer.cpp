@@ -17,10 +17,10 @@
 #include "game/gameplay/Building.h"
 #include "game/gameplay/BuildingSpawner.h"
 #include "game/gameplay/CameraManager.h"
-#include "game/gameplay/SimulationWindow.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/gameplay/GameplayPhysics.h"
 #include "game/gameplay/PlayerStateSO.h"
+#include "game/gameplay/SimulationWindow.h"
 #include "game/levels/LevelCollectionSO.h"
 #include "game/levels/LevelSO.h"
 #include "game/scene/GameSceneBuilder.h"
@@ -138,11 +138,21 @@ void AutoPlayer::PressButtons() {
   if (button == nullptr) {
     return;
   }
-  if (pointer_.pressed()) {
-    pointer_.Release();
+  if (holding_) {
+    Lift();
     return;
   }
   Click(button);
+}
+
+void AutoPlayer::Hold() {
+  pointer_.Press(pointer_.PlayFieldPoint());
+  holding_ = true;
+}
+
+void AutoPlayer::Lift() {
+  pointer_.Release();
+  holding_ = false;
 }
 
 void AutoPlayer::Click(const char* name) {
@@ -155,8 +165,8 @@ void AutoPlayer::Click(const char* name) {
 void AutoPlayer::Play() {
   const engine::Engine& engine = scene_.engine();
   if (scene_.gameState().currentGameState != GameState::InGame) {
-    if (pointer_.pressed() && !clickAt_) {
-      pointer_.Release();
+    if (holding_ && !clickAt_) {
+      Lift();
     }
     return;
   }
@@ -175,9 +185,9 @@ void AutoPlayer::Play() {
       released_ = false;
       asked_ = false;
     }
-    if (pointer_.pressed()) {
+    if (holding_) {
       // The press was never taken as a charge; lift the finger and try again.
-      pointer_.Release();
+      Lift();
       return;
     }
     if (mode_ == Mode::None && continuous_) {
@@ -187,12 +197,19 @@ void AutoPlayer::Play() {
       }
       if (!waitingSince_) {
         waitingSince_ = now;
+        bestWaitingRoom_ = MISSED;
       }
       const float frame = std::max(engine.time().deltaTime(), 1e-3f);
       // Pressed now, the charge counts from the next frame.
       const Plan plan = ChoosePlan(CurrentIndex(), -frame, 2);
-      const bool waitedEnough = now - *waitingSince_ >= MAX_WAIT_SECONDS;
-      if (!plan.safe && !waitedEnough) {
+      const float waited = now - *waitingSince_;
+      const float left = WaitLeft();
+      // No safe jump came: after a while the best jump seen so far will do when it comes round
+      // again, and when time runs out, the best there is now.
+      const bool asGoodAsAny =
+          waited >= std::min(MOVER_CYCLE_SECONDS, left) && plan.worst >= bestWaitingRoom_ - 0.02f;
+      bestWaitingRoom_ = std::max(bestWaitingRoom_, plan.worst);
+      if (!plan.safe && !asGoodAsAny && waited < std::min(MAX_WAIT_SECONDS, left)) {
         return;  // a mover may yet come where the jump is safe
       }
       target_ = plan.target >= 0 ? plan.target : CurrentIndex() + 1;
@@ -200,7 +217,7 @@ void AutoPlayer::Play() {
     }
     if (mode_ != Mode::None) {
       waitingSince_.reset();
-      pointer_.Press(pointer_.PlayFieldPoint());
+      Hold();
     }
     return;
   }
@@ -220,9 +237,9 @@ void AutoPlayer::Play() {
     target_ = CurrentIndex() + 1;
     mode_ = Mode::Target;
   }
-  if (!pointer_.pressed()) {
+  if (!holding_) {
     // The run's first charge begins without a finger; put one down so it can be lifted.
-    pointer_.Press(pointer_.PlayFieldPoint());
+    Hold();
     return;
   }
   const float frame = std::max(engine.time().deltaTime(), 1e-3f);
@@ -231,16 +248,23 @@ void AutoPlayer::Play() {
   if (mode_ == Mode::Target && !asked_ && engine.time().frameCount() % REPLAN_FRAMES == 0) {
     // The movers may have turned the aim unsafe while charging: aim again at the furthest roof
     // a jump from here on still reaches safely.
-    const Plan plan = ChoosePlan(CurrentIndex(), charge, 1);
+    const Plan plan = ChoosePlan(CurrentIndex(), charge, 1, target_);
     if (plan.safe) {
       target_ = plan.target;
+    } else if (plan.keptWorst < 0.0f && LandsBackSafely(charge)) {
+      // Nothing ahead can be reached safely any more: hop back onto this roof and try again.
+      target_ = CurrentIndex();
+      Lift();
+      released_ = true;
+      ++stats_.jumps;
+      return;
     }
   }
   const std::optional<float> now = MissNow(charge);
   const std::optional<float> later = MissNow(charge + frame);
   if (charge >= GameStateSO::MAX_CHARGE_FORCE_SECONDS - 1e-4f ||
       (now && later && *now + *later >= 0.0f)) {
-    pointer_.Release();
+    Lift();
     released_ = true;
     ++stats_.jumps;
     char line[96];
@@ -249,6 +273,24 @@ void AutoPlayer::Play() {
                   std::max(charge, GameStateSO::MIN_CHARGE_FORCE_SECONDS));
     engine::Log::Info(line);
   }
+}
+
+float AutoPlayer::WaitLeft() const {
+  // The view's left edge closes in on a waiting character at the camera's drift; it must still be
+  // clear of the character when the longest charge is over.
+  const JumpPlanner::Body body = PlayerBody();
+  const float room = body.position.x - body.size.x * 0.5f - (body.view.right - body.view.width);
+  const float drift = std::max(body.view.drift, 1e-3f);
+  return room / drift - GameStateSO::MAX_CHARGE_FORCE_SECONDS - 0.5f;
+}
+
+bool AutoPlayer::LandsBackSafely(float charge) const {
+  const int current = CurrentIndex();
+  const auto row = RoofsAround(current - 1, current + 1);
+  const float counted = std::max(charge, GameStateSO::MIN_CHARGE_FORCE_SECONDS);
+  const JumpPlanner::Flight flight = planner_.Fly(row, PlayerBody(), StandingOn(), counted, 1);
+  return flight.outcome == JumpPlanner::Outcome::Lands && flight.building == current &&
+         flight.margin >= SAFE_MARGIN;
 }
 
 std::optional<float> AutoPlayer::MissNow(float charge) const {
@@ -262,7 +304,7 @@ std::optional<float> AutoPlayer::MissNow(float charge) const {
   return planner_.Miss(row, body, StandingOn(), target_, counted, 1);
 }
 
-AutoPlayer::Plan AutoPlayer::ChoosePlan(int current, float earliest, int lag) const {
+AutoPlayer::Plan AutoPlayer::ChoosePlan(int current, float earliest, int lag, int kept) const {
   const int count = static_cast<int>(scene_.buildingSpawner().Buildings().size());
   const int last = count - 1;
   const JumpPlanner::Body body = PlayerBody();
@@ -274,6 +316,7 @@ AutoPlayer::Plan AutoPlayer::ChoosePlan(int current, float earliest, int lag) co
     return static_cast<int>(std::lround(std::max(0.0f, c - earliest) / planner_.step())) + lag;
   };
   Plan plan;
+  float keptWorst = MISSED;
   for (int k = current + 1; k <= std::min(current + MAX_BUILDINGS_AHEAD, last); ++k) {
     const auto row = RoofsAround(current - 1, k + 1);
     const std::optional<float> charge =
@@ -282,24 +325,29 @@ AutoPlayer::Plan AutoPlayer::ChoosePlan(int current, float earliest, int lag) co
     if (!charge) {
       continue;
     }
-    // The landing must hold a frame early or late as well.
+    // The release is timed to the frame nearest the charge: the landing must hold half a frame
+    // early or late as well.
     float worst = std::numeric_limits<float>::max();
-    for (const float c : {*charge - frame, *charge, *charge + frame}) {
+    for (const float c : {*charge - frame * 0.5f, *charge, *charge + frame * 0.5f}) {
       const float counted = std::clamp(c, low, GameStateSO::MAX_CHARGE_FORCE_SECONDS);
       const JumpPlanner::Flight flight = planner_.Fly(row, body, standing, counted, delay(counted));
       const bool lands = flight.outcome == JumpPlanner::Outcome::Lands && flight.building == k;
       worst = std::min(worst, lands ? flight.margin : MISSED);
     }
     const bool safe = worst >= SAFE_MARGIN;
+    if (k == kept) {
+      keptWorst = worst;
+    }
     // The furthest safe roof wins; with none safe, the roof with the most room.
     bool better = plan.target < 0;
     if (!better) {
       better = safe != plan.safe ? safe : (safe ? k > plan.target : worst > plan.worst);
     }
     if (better) {
-      plan = Plan{k, worst, safe};
+      plan = Plan{k, worst, safe, plan.keptWorst};
     }
   }
+  plan.keptWorst = keptWorst;
   return plan;
 }
 

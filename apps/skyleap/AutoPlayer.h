@@ -19,21 +19,26 @@ class ScreenPointer;
 // The bot. It plays through the screen like a player: presses on the play field, holds, lets go,
 // and clicks the menus' buttons by name. Each hold is chosen from the laid-out row and the
 // physics (gravity, the capsule, the jump speed, the movers' motion) so that the character comes
-// down on the middle of the next roof, or of a roof further on when that landing is safe even a
-// frame early or late. While continuous it plays on by itself: the start button, every jump, the
-// level-complete menu's next button, and after a fall the game-over menu's restart. Single
+// down on the middle of the next roof, or of a roof further on when that landing is safe even
+// half a frame early or late. While continuous it plays on by itself: the start button, every jump,
+// the level-complete menu's next button, and after a fall the game-over menu's restart. Single
 // jumps (JumpTo, Fall) are asked for by the automation console.
 //
 // It acts after each frame's work (EndFrame); what it injects is seen by the next frame.
 class AutoPlayer : public engine::EngineSystem {
  public:
   // Buildings further than this many ahead are never aimed at.
-  static constexpr int MAX_BUILDINGS_AHEAD = 3;
-  // How far inside the roof's edges a landing must come down to count as safe, in world units.
-  static constexpr float SAFE_MARGIN = 0.2f;
+  static constexpr int MAX_BUILDINGS_AHEAD = 4;
+  // How far inside the roof's edges a landing must come down, and its slide end, to count as
+  // safe, in world units.
+  static constexpr float SAFE_MARGIN = 0.1f;
   // How long the bot waits on a roof for a mover to come where a jump is safe before it jumps
-  // at the next roof all the same.
-  static constexpr float MAX_WAIT_SECONDS = 2.0f;
+  // at the roof with the most room all the same; less when the view's left edge, which the
+  // camera's drift brings closer, would reach the character before the jump is over.
+  static constexpr float MAX_WAIT_SECONDS = 4.5f;
+  // Long enough for the movers to come round once (a band of 4 units at 2.5 units a second):
+  // a jump as good as the best seen while waiting so long will do.
+  static constexpr float MOVER_CYCLE_SECONDS = 3.3f;
   // While charging or waiting, the aim is looked at again every this many frames.
   static constexpr int REPLAN_FRAMES = 5;
 
@@ -79,16 +84,27 @@ class AutoPlayer : public engine::EngineSystem {
   // What the next jump aims at: the furthest roof (up to MAX_BUILDINGS_AHEAD ahead) that a jump
   // charged no less than `earliest` seconds comes down on safely even a frame early or late;
   // with none safe, the one with the most room. A charge c is let go (c - earliest) seconds from
-  // now and flies `lag` physics steps after that.
+  // now and flies `lag` physics steps after that. The room of the roof `kept` (the aim so far)
+  // is reported as well.
   struct Plan {
     int target = -1;
     float worst = -1e9f;
     bool safe = false;
+    float keptWorst = -1e9f;
   };
-  Plan ChoosePlan(int current, float earliest, int lag) const;
+  Plan ChoosePlan(int current, float earliest, int lag, int kept = -1) const;
   std::optional<float> MissNow(float charge) const;
+  // Seconds the character may still wait on its roof before the view's left edge would reach it
+  // during a full charge.
+  float WaitLeft() const;
+  // Whether a jump let go now comes back down safely on the roof it leaves.
+  bool LandsBackSafely(float charge) const;
   bool Begin(Mode mode, int index, std::string& why);
   void Click(const char* name);
+  // The bot's own finger on the play field: it lifts only what it put down, so a press made by
+  // the console is left alone.
+  void Hold();
+  void Lift();
 
   game::GameSceneBuilder& scene_;
   ScreenPointer& pointer_;
@@ -101,8 +117,11 @@ class AutoPlayer : public engine::EngineSystem {
   // The jump was asked for (JumpTo, Fall): its aim is kept.
   bool asked_ = false;
   std::optional<float> chargeStart_;
-  // Since when the character has stood waiting for a safe jump.
+  // Since when the character has stood waiting for a safe jump, and the most room a jump
+  // offered meanwhile.
   std::optional<float> waitingSince_;
+  float bestWaitingRoom_ = -1e9f;
+  bool holding_ = false;
   // A click being made: pressed this frame, released on the next.
   std::optional<engine::Vector2> clickAt_;
   int seenLayout_ = -1;

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
-#include "game/core/DynamicPoolSO.h"
-#include "game/gameplay/ScoreEffect.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/core/DynamicPoolSO.h"
 #include "game/gameplay/Building.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/gameplay/PlayerStateSO.h"
+#include "game/gameplay/ScoreEffect.h"
 
 namespace game {
 

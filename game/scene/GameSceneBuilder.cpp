@@ -344,12 +344,12 @@ void GameSceneBuilder::BuildPlayer() {
   AnswerTyped<Vector2BoolIntGameEventListener>(*player_, channels_.mouseUpEvent, playerController_,
                                                &PlayerController::OnMouseUpEvent);
 
-  // The score trigger rides with the character, a little taller than the capsule so that it
+  // The score trigger rides with the character, reaching a little below its feet so that it
   // meets the roof the capsule lands on.
   GameObject& sensor = scene.CreateObject("ScoreTrigger", &player_->transform());
   auto& area = sensor.AddComponent<engine::BoxCollider2D>();
-  area.SetSize({playerCapsule_->size().x, playerCapsule_->size().y + 0.1f});
-  area.SetOffset({playerCapsule_->offset().x, playerCapsule_->offset().y - 0.05f});
+  area.SetSize(GameplayPhysics::SCORE_TRIGGER_SIZE);
+  area.SetOffset(GameplayPhysics::SCORE_TRIGGER_OFFSET);
   area.SetIsTrigger(true);
   auto& trigger = sensor.AddComponent<BuildingScoreTrigger>();
   trigger.playerController = playerController_;

@@ -195,16 +195,16 @@ UiImage& Dialog(Layout& ui, Transform& root, const std::string& title, float hei
 
 void BuildGameOverMenu(Layout& ui, Transform& canvas, MenuLayout& out) {
   BasicGameOverMenu& menu = ui.MenuRoot<BasicGameOverMenu>("GameOverMenu", canvas, &DIM);
-  UiImage& panel = Dialog(ui, menu.transform(), "GAME OVER", 820);
+  UiImage& panel = Dialog(ui, menu.transform(), "GAME OVER", 860);
   UiText& completion = ui.Label("CompletionText", panel.transform(), "", 56, INK, false);
-  Layout::At(completion, TOP, {0, -260}, {780, 90});
+  Layout::At(completion, TOP, {0, -220}, {780, 90});
   menu.completionText = &completion;
   UiText& score = ui.Label("ScoreText", panel.transform(), "0", 120, INK);
-  Layout::At(score, TOP, {0, -400}, {780, 150});
+  Layout::At(score, TOP, {0, -320}, {780, 150});
   menu.scoreText = &score;
   engine::Button& restart =
       ui.ButtonWith("RestartButton", panel.transform(), "RETRY", "ui/button_primary");
-  Layout::At(*restart.rectTransform(), BOTTOM, {0, 150}, {560, 200});
+  Layout::At(*restart.rectTransform(), BOTTOM, {0, 110}, {560, 200});
   out.restartButton = &restart;
   out.gameOverMenu = &menu;
 }
@@ -212,20 +212,23 @@ void BuildGameOverMenu(Layout& ui, Transform& canvas, MenuLayout& out) {
 void BuildLevelCompleteMenu(Layout& ui, Transform& canvas, MenuLayout& out) {
   BasicLevelCompleteMenu& menu =
       ui.MenuRoot<BasicLevelCompleteMenu>("LevelCompleteMenu", canvas, &DIM);
-  UiImage& panel = Dialog(ui, menu.transform(), "STAGE CLEAR!", 820);
+  UiImage& panel = Dialog(ui, menu.transform(), "STAGE CLEAR!", 860);
   UiText& score = ui.Label("ScoreText", panel.transform(), "0", 120, INK);
-  Layout::At(score, TOP, {0, -300}, {780, 150});
+  Layout::At(score, TOP, {0, -220}, {780, 150});
   menu.scoreText = &score;
-  UiImage& coin = ui.Picture("RewardIcon", panel.transform(), "ui/icon_coin");
-  Layout::At(coin, TOP, {-130, -460}, {96, 96});
+  // The gold earned: a coin and the amount, side by side under the score.
+  RectTransform& rewardRow = UiBuilder::CreateElement("Reward", panel.transform());
+  Layout::At(rewardRow, TOP, {0, -400}, {420, 100});
+  UiImage& coin = ui.Picture("RewardIcon", rewardRow.transform(), "ui/icon_coin");
+  Layout::At(coin, {0.0f, 0.5f}, {0, 0}, {96, 96});
   Layout::Passive(coin);
-  UiText& reward = ui.Label("RewardText", panel.transform(), "+0", 72, INK);
-  Layout::At(reward, TOP, {60, -460}, {360, 100});
+  UiText& reward = ui.Label("RewardText", rewardRow.transform(), "+0", 72, INK);
+  reward.rectTransform()->StretchToParent(116, 0, 0, 0);
   reward.SetAlignment(TextAnchor::MiddleLeft);
   menu.rewardText = &reward;
   engine::Button& next =
       ui.ButtonWith("NextButton", panel.transform(), "NEXT", "ui/button_primary");
-  Layout::At(*next.rectTransform(), BOTTOM, {0, 150}, {560, 200});
+  Layout::At(*next.rectTransform(), BOTTOM, {0, 110}, {560, 200});
   out.nextButton = &next;
   out.levelCompleteMenu = &menu;
 }

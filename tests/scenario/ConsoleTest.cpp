@@ -20,8 +20,9 @@ struct ConsoleRun {
   int exitCode = -1;
 };
 
+// A small screen: the console works in screen pixels, and small pictures load faster.
 ConsoleRun RunScript(const std::string& script, std::uint32_t seed = 7,
-                     engine::ScreenSize screen = {}) {
+                     engine::ScreenSize screen = {270, 480}) {
   std::istringstream in(script);
   std::ostringstream out;
   std::ostringstream err;
@@ -113,6 +114,23 @@ TEST(Console, AFallEndsTheRunAndARestartLaysOutTheSameStage) {
   EXPECT_EQ(again["menus"], json::array({"StartMenu"}));
 }
 
+// The ground and the left bound travel with the view: a fall far along the row ends the run too.
+TEST(Console, AFallFarAlongTheRowEndsTheRun) {
+  const ConsoleRun run = RunScript(
+      "click StartButton\n"
+      "jumpto 2\n"
+      "jumpto 4\n"
+      "fall\n"
+      "state\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.states.size(), 1u);
+  const json& s = run.states[0];
+  EXPECT_EQ(s["game_state"], "GameOver");
+  EXPECT_EQ(s["player"]["confirmed_building"], 4);
+  EXPECT_GT(s["player"]["x"].get<float>(), s["buildings"][4]["right"].get<float>());
+  EXPECT_GT(s["camera"]["x"].get<float>(), 15.0f) << "the view followed the run";
+}
+
 TEST(Console, StageLaysOutTheChosenStage) {
   const ConsoleRun run = RunScript("stage 5\nstate\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -122,7 +140,7 @@ TEST(Console, StageLaysOutTheChosenStage) {
 }
 
 // A bad line, or a command that cannot be carried out, ends the run with status 2 and names the
-// line; what came before it ran.
+// line; what came before it ran. (Every way a line can be bad is in the console's unit tests.)
 TEST(Console, ABadLineEndsTheRunWithStatusTwo) {
   struct Case {
     const char* script;
@@ -130,15 +148,11 @@ TEST(Console, ABadLineEndsTheRunWithStatusTwo) {
     std::size_t states;
   };
   const Case cases[] = {
-      {"state\nstep x\nstate\n", "error: line 2: step needs a whole number of frames", 1},
-      {"# a comment\n\nfrobnicate\n", "error: line 3: unknown command frobnicate", 0},
-      {"click NoSuchButton\n", "error: line 1: no visible UI element named NoSuchButton", 0},
-      {"stage 100001\n", "error: line 1: stage 100001 is outside 0 to 100000", 0},
+      {"state\n# a comment\n\nstep x\nstate\n",
+       "error: line 4: step needs a whole number of frames", 1},
+      {"state\nclick NoSuchButton\n", "error: line 2: no visible UI element named NoSuchButton", 1},
       {"raise mouseDownEvent\n", "error: line 1: no payload-less channel named mouseDownEvent", 0},
-      {"key space\n", "error: line 1: key needs escape or left", 0},
       {"jumpto 1\n", "error: line 1: jumpto: no run in progress", 0},
-      {"hold 1 5\n", "error: line 1: hold: expected a point X Y in screen pixels", 0},
-      {"state extra\n", "error: line 1: state takes no arguments", 0},
   };
   for (const Case& c : cases) {
     const ConsoleRun run = RunScript(c.script);
@@ -159,7 +173,7 @@ TEST(Console, ScreenshotSavesTheFrame) {
   const std::filesystem::path file =
       std::filesystem::path(::testing::TempDir()) / "skyleap-console-shot.png";
   std::filesystem::remove(file);
-  const ConsoleRun run = RunScript("screenshot " + file.string() + "\nstate\n", 7, {270, 480});
+  const ConsoleRun run = RunScript("screenshot " + file.string() + "\nstate\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_GT(std::filesystem::file_size(file), 1000u);

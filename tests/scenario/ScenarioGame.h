@@ -19,13 +19,14 @@
 
 namespace scenario {
 
-// The whole game in-process, headless and undrawn, with its own data folder and a fixed seed.
+// The whole game in-process, headless and undrawn, with its own data folder and a fixed seed, on
+// a small portrait screen (the view is the same, the pictures load faster).
 class ScenarioGame {
  public:
   static constexpr int FRAMES_PER_SECOND = 60;
 
   explicit ScenarioGame(std::uint32_t seed, const std::string& script = {},
-                        app::ConsoleStreams streams = {}, engine::ScreenSize screen = {})
+                        app::ConsoleStreams streams = {}, engine::ScreenSize screen = {270, 480})
       : dataDir_(std::filesystem::path(::testing::TempDir()) /
                  ("skyleap-scenario-" + std::to_string(seed) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {

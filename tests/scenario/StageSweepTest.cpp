@@ -1,3 +1,4 @@
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -27,6 +28,10 @@ struct StageRange {
   int last;
   std::uint32_t seed;
 };
+
+void PrintTo(const StageRange& range, std::ostream* out) {
+  *out << "stages " << range.first << " to " << range.last << ", seed " << range.seed;
+}
 
 class AuthoredStages : public ::testing::TestWithParam<StageRange> {};
 
