@@ -134,6 +134,8 @@ void AutoPlayer::PressButtons() {
     button = "NextButton";
   } else if (top == game::GameSceneBuilder::GAME_OVER_MENU_ID) {
     button = "RestartButton";
+  } else if (top == game::GameSceneBuilder::ASK_REVIEW_MENU_ID) {
+    button = "ReviewNoButton";
   }
   if (button == nullptr) {
     return;

@@ -90,6 +90,12 @@ bool Platform::OpenGame() {
   } else {
     engine::Log::Warning("The menus show no text: " + fonts.message);
   }
+  // Rewarded videos: a full-screen simulated video in a window; headless, the options decide.
+  engine::AdSimulation adSettings;
+  adSettings.outcome = options_.ads;
+  adSettings.delaySeconds = options_.adsDelay;
+  adSettings.overlay = !options_.headless;
+  ads_ = std::make_unique<engine::SimulatedAdService>(engine_, adSettings);
   // A headless run skips drawing until a screenshot asks for a frame.
   SetDrawing(!options_.headless);
 

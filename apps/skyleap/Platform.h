@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/skyleap/LaunchOptions.h"
+#include "engine/ads/SimulatedAdService.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/Backend.h"
@@ -38,8 +39,8 @@ struct ConsoleStreams {
 };
 
 // The engine and every platform service the game runs on, set up from the command line: input,
-// device, physics, rendering, UI, fonts, audio, the preference and credential stores, and the
-// backend (a window, or headless); then the game scene, the bot and the automation console.
+// device, physics, rendering, UI, fonts, audio, the simulated video ads, the preference and
+// credential stores, and the backend (a window, or headless); then the game scene, the bot and the automation console.
 // Services are members in the order they start; they stop in reverse. A headless run draws only
 // the frames a screenshot is asked of.
 class Platform {
@@ -91,6 +92,7 @@ class Platform {
   engine::FontRegistry fonts_;
   engine::UiSprites uiSprites_;
   std::unique_ptr<engine::UiSystem> ui_;
+  std::unique_ptr<engine::SimulatedAdService> ads_;
   std::unique_ptr<engine::KeyValueStore> preferences_;
   std::unique_ptr<engine::CredentialStore> credentials_;
   std::unique_ptr<engine::Backend> backend_;

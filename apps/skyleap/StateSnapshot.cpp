@@ -6,10 +6,12 @@
 
 #include "apps/skyleap/AutoPlayer.h"
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/VideoAdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioSO.h"
 #include "game/data/PlayerPrefSO.h"
@@ -21,6 +23,7 @@
 #include "game/gameplay/ScoreEffect.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/localization/LocalizationService.h"
 
 namespace app {
 namespace {
@@ -122,16 +125,17 @@ ordered_json StateSnapshot::Take(const game::GameSceneBuilder& scene, engine::Ui
   s["log"] = std::move(lines);
 
   const game::PlayerPrefSO& prefs = scene.playerPrefs();
-  const game::UserModel& user = prefs.userModel();
-  s["user"] = {{"gold", user.gold},
-               {"unlocked_stage", user.unlocked_stage},
-               {"current_skin_id", user.current_skin_id},
-               {"skins", user.skins}};
-  s["preferences"] = {{"sfx_volume", prefs.SfxVolume()},
-                      {"bgm_volume", prefs.BgmVolume()},
-                      {"language", prefs.Language()},
-                      {"can_ask_to_review", prefs.CanAskToReview()},
-                      {"has_local_unsaved_changes", prefs.HasLocalUnsavedChanges()}};
+  s["user"] = prefs.userModel().ToJson();
+  // Whether a token is held and still valid, never the token itself.
+  s["prefs"] = {{"language", prefs.Language()},
+                {"sfx_volume", prefs.SfxVolume()},
+                {"bgm_volume", prefs.BgmVolume()},
+                {"can_ask_to_review", prefs.CanAskToReview()},
+                {"has_local_unsaved_change", prefs.HasLocalUnsavedChanges()},
+                {"token_valid", prefs.IsAccessTokenValid()}};
+  const game::LocalizationService* localization = game::LocalizationService::Instance();
+  s["language"] = localization != nullptr ? localization->Localization() : prefs.Language();
+  s["ads"] = game::VideoAdsManager::ConsoleState();
   s["autoplay"] = bot != nullptr && bot->continuous();
   if (const game::AudioManager* audio = scene.audioManager()) {
     std::vector<std::string> playing;
@@ -141,10 +145,13 @@ ordered_json StateSnapshot::Take(const game::GameSceneBuilder& scene, engine::Ui
       }
     }
     std::sort(playing.begin(), playing.end());
-    ordered_json sfx = playing;
-    s["audio"] = {{"bgm", audio->currentBgm() != nullptr ? ordered_json(audio->currentBgm()->name())
+    const bool musicPlaying =
+        audio->bgmAudioSource != nullptr && audio->bgmAudioSource->isPlaying();
+    s["audio"] = {{"music_playing", musicPlaying},
+                  {"effects", playing},
+                  {"bgm", audio->currentBgm() != nullptr ? ordered_json(audio->currentBgm()->name())
                                                          : ordered_json(nullptr)},
-                  {"sfx", std::move(sfx)}};
+                  {"sfx", playing}};
   }
   s["backdrop"] = game::BackgroundSpawner::BackdropReport(engine.scene());
   s["popups"] = game::ScoreEffect::PopupTexts(engine.scene());

@@ -23,11 +23,18 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontRegistry.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioSO.h"
 #include "game/audio/SoundLoader.h"
+#include "game/ads/VideoAdsButton.h"
+#include "game/ads/VideoAdsManager.h"
 #include "game/core/AudioSOGameEventListener.h"
+#include "game/core/BoolGameEvent.h"
+#include "game/core/BoolGameEventListener.h"
 #include "game/core/DynamicPoolSO.h"
 #include "game/core/GameEvent.h"
 #include "game/core/GameEventListener.h"
@@ -65,19 +72,28 @@
 #include "game/levels/JsonFieldReader.h"
 #include "game/levels/LevelCollectionSO.h"
 #include "game/levels/LevelLoader.h"
+#include "game/levels/LevelMenu.h"
 #include "game/levels/ThemeLoader.h"
+#include "game/network/Preloader.h"
 #include "game/scene/ArtLoader.h"
-#include "game/scene/BasicGameOverMenu.h"
-#include "game/scene/BasicInGameUi.h"
-#include "game/scene/BasicLevelCompleteMenu.h"
-#include "game/scene/BasicStartMenu.h"
 #include "game/scene/BuildingTemplates.h"
 #include "game/scene/PlayerPrefRecordStore.h"
+#include "game/ui/AskReviewMenu.h"
 #include "game/ui/Blocker.h"
+#include "game/ui/GameOverMenu.h"
+#include "game/ui/InGameUi.h"
+#include "game/ui/LevelCompleteMenu.h"
 #include "game/ui/Menu.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/MenuArt.h"
 #include "game/ui/MessageMenu.h"
+#include "game/ui/SettingsMenu.h"
+#include "game/ui/SoundButton.h"
+#include "game/ui/StartMenu.h"
+#include "game/ui/localization/LocaleText.h"
 #include "game/ui/localization/LocalizationService.h"
+#include "game/ui/localization/StringExtension.h"
+#include "game/ui/localization/UILocalization.h"
 
 namespace game {
 namespace {
@@ -197,6 +213,7 @@ void GameSceneBuilder::CreateAssets() {
   playerState_ = &assets.Create<PlayerStateSO>("PlayerStateSO");
   playerPrefs_ = &assets.Create<PlayerPrefSO>("PlayerPrefSO");
   pool_ = &assets.Create<DynamicPoolSO>("DynamicPoolSO");
+  playerPrefs_->Attach(*services_.preferences, *services_.credentials);
   recordStore_ = std::make_unique<PlayerPrefRecordStore>(*playerPrefs_);
   channels_ = SceneChannels::Create(assets);
   auto menuID = [&assets](const char* id) {
@@ -209,6 +226,8 @@ void GameSceneBuilder::CreateAssets() {
   gameOverMenuID_ = menuID(GAME_OVER_MENU_ID);
   levelCompleteMenuID_ = menuID(LEVEL_COMPLETE_MENU_ID);
   levelMenuID_ = menuID(LEVEL_MENU_ID);
+  settingsMenuID_ = menuID(SETTINGS_MENU_ID);
+  askReviewMenuID_ = menuID(ASK_REVIEW_MENU_ID);
   messageMenuID_ = menuID(MESSAGE_MENU_ID);
   blockerID_ = menuID(BLOCKER_ID);
 }
@@ -316,6 +335,7 @@ void GameSceneBuilder::BuildPlayer() {
   }
 
   playerController_ = &player_->AddComponent<PlayerController>();
+
   PlayerController& c = *playerController_;
   c.gameOverEvent = channels_.gameOverEvent;
   c.levelCompleteEvent = channels_.levelCompleteEvent;
@@ -453,69 +473,141 @@ void GameSceneBuilder::BuildMenus() {
   engine::AssetRegistry& assets = e.assets();
 
   engine::Canvas& canvas = engine::UiBuilder::CreateCanvas(scene, "UI");
-  menus_ = MenuLayout::Build(canvas.transform(), canvas.ScaleFor(e.screen()), services_.uiSprites,
-                             services_.fonts, *manifest_);
+  menus_.canvas = &canvas;
+  const float canvasScale = canvas.ScaleFor(e.screen());
+  MenuArt art;
+  if (services_.uiSprites != nullptr && services_.fonts != nullptr) {
+    art = MenuArt::Load(*services_.uiSprites, *services_.fonts, canvasScale);
+  }
+  engine::Transform& root = canvas.transform();
+
   const AudioSO* openSound = assets.Find<AudioSO>(MENU_OPEN_SOUND);
   const AudioSO* closeSound = assets.Find<AudioSO>(MENU_CLOSE_SOUND);
-  auto menu = [&](Menu& m, StringVariable* id, bool backKey) {
+  auto menu = [&](Menu& m, StringVariable* id, bool backKey, bool sounds = true) {
     m.id = id;
     m.onCloseMenuEvent = channels_.onCloseMenuEvent;
     m.openMenuEvent = channels_.openMenuEvent;
-    m.openMenuAudioSO = openSound;
-    m.closeMenuAudioSO = closeSound;
+    m.openMenuAudioSO = sounds ? openSound : nullptr;
+    m.closeMenuAudioSO = sounds ? closeSound : nullptr;
     m.canCloseWithAndroidBackButton = backKey;
+    menus_.menus.push_back(&m);
   };
-  // Menus that a run passes through open without a sound; the message box chimes.
-  menu(*menus_.inGameUi, inGameUiID_, false);
-  menus_.inGameUi->openMenuAudioSO = nullptr;
-  menus_.inGameUi->closeMenuAudioSO = nullptr;
-  menus_.inGameUi->playerStateSO = playerState_;
-  menus_.inGameUi->gameStateSO = gameState_;
-  Answer(menus_.inGameUi->gameObject(), channels_.updateScoreEvent, menus_.inGameUi,
-         &BasicInGameUi::UpdateScore);
+
+  // The in-play display: a run passes through it without a sound.
+  InGameUi& inGame = InGameUi::Build(root, art);
+  menus_.inGameUi = &inGame;
+  menu(inGame, inGameUiID_, false, false);
+  inGame.levelCompleteEvent = channels_.levelCompleteEvent;
+  inGame.playerStateSO = playerState_;
+  inGame.gameStateSO = gameState_;
+  inGame.dynamicPoolSO = pool_;
   ScoreEffect::TemplateSettings popups;
   popups.audioPlaySfxEvent = channels_.playSfxEvent;
   popups.scorePointAudioSO = assets.Find<AudioSO>(SCORE_SOUND);
   popups.dynamicPoolSO = pool_;
-  popups.translator = [](std::string_view key) {
-    const LocalizationService* localization = LocalizationService::Instance();
-    return localization != nullptr ? localization->GetTextByKey(key) : std::string(key);
+  popups.translator = [](std::string_view key) { return StringExtension::Translate(key); };
+  inGame.scoreEffectPrefab = &ScoreEffect::CreateTemplate(assets, "ScoreEffect", std::move(popups));
+  inGame.startScoreEffect = [](GameObject& popup, engine::Vector2 position, ScoreData data) {
+    if (auto* effect = popup.GetComponent<ScoreEffect>()) {
+      effect->Init(position, data);
+    }
   };
-  menus_.inGameUi->scoreEffectPrefab = engine::TemplateOf<ScoreEffect>(
-      &ScoreEffect::CreateTemplate(assets, "ScoreEffect", std::move(popups)));
-  menus_.inGameUi->dynamicPoolSO = pool_;
-  AnswerTyped<Vector2ScoreDataGameEventListener>(menus_.inGameUi->gameObject(),
-                                                 channels_.spawnScoreEffectEvent, menus_.inGameUi,
-                                                 &BasicInGameUi::SpawnScore);
-
-  menu(*menus_.startMenu, startMenuID_, false);
-  menus_.startMenu->gameStartEvent = channels_.gameStartEvent;
-  menus_.startMenu->playerPrefSO = playerPrefs_;
-  BasicStartMenu* start = menus_.startMenu;
-  menus_.startButton->onClick.Add([start] { start->OnStartButtonClick(); });
-
-  menu(*menus_.gameOverMenu, gameOverMenuID_, false);
-  menus_.gameOverMenu->gameStateSO = gameState_;
-  menus_.gameOverMenu->playerStateSO = playerState_;
-  menus_.gameOverMenu->gamePendingEvent = channels_.gamePendingEvent;
-  BasicGameOverMenu* gameOver = menus_.gameOverMenu;
-  menus_.restartButton->onClick.Add([gameOver] { gameOver->OnRestartButtonClick(); });
-
-  menu(*menus_.levelCompleteMenu, levelCompleteMenuID_, false);
-  menus_.levelCompleteMenu->gameStateSO = gameState_;
-  menus_.levelCompleteMenu->playerStateSO = playerState_;
-  menus_.levelCompleteMenu->gamePendingEvent = channels_.gamePendingEvent;
-  BasicLevelCompleteMenu* complete = menus_.levelCompleteMenu;
-  menus_.nextButton->onClick.Add([complete] { complete->CloseMenu(); });
-
-  menu(*menus_.messageMenu, messageMenuID_, true);
-  MessageMenu* message = menus_.messageMenu;
-  if (message->closeButton != nullptr) {
-    message->closeButton->onClick.Add([message] { message->CloseMenu(); });
+  {
+    auto& listener = inGame.gameObject().AddComponent<GameEventListener>();
+    listener.SetGameEvent(channels_.updateScoreEvent);
+    listener.GetResponse().AddFixed(&inGame, &InGameUi::UpdateScore, false);
   }
-  menu(*menus_.blocker, blockerID_, false);
-  menus_.blocker->openMenuAudioSO = nullptr;
-  menus_.blocker->closeMenuAudioSO = nullptr;
+  AnswerTyped<Vector2ScoreDataGameEventListener>(inGame.gameObject(),
+                                                 channels_.spawnScoreEffectEvent, &inGame,
+                                                 &InGameUi::SpawnScore);
+
+  StartMenu& start = StartMenu::Build(root, art);
+  menus_.startMenu = &start;
+  menu(start, startMenuID_, false);
+  start.gameStartEvent = channels_.gameStartEvent;
+  start.playerPrefSO = playerPrefs_;
+  start.levelMenuID = levelMenuID_;
+  start.settingsMenuID = settingsMenuID_;
+  start.soundButton->playerPrefSO = playerPrefs_;
+  start.soundButton->updateSfxVolumeEvent = channels_.updateSfxVolumeEvent;
+  start.soundButton->updateBgmVolumeEvent = channels_.updateBgmVolumeEvent;
+  Answer(start.gameObject(), channels_.refreshPlayerInfoEvent, &start,
+         &StartMenu::UpdatePlayerInfo);
+
+  GameOverMenu& gameOver = GameOverMenu::Build(root, art);
+  menus_.gameOverMenu = &gameOver;
+  menu(gameOver, gameOverMenuID_, false);
+  gameOver.gameStateSO = gameState_;
+  gameOver.playerStateSO = playerState_;
+  gameOver.gamePendingEvent = channels_.gamePendingEvent;
+  gameOver.revivePlayerEvent = channels_.revivePlayerEvent;
+  if (gameOver.reviveButton != nullptr) {
+    auto& video = gameOver.reviveButton->gameObject().AddComponent<VideoAdsButton>();
+    video.loadingText =
+        &art.Text("LoadingText", gameOver.reviveButton->transform(), "", 40, {0.5f, 0},
+                  {0, -30}, {440, 60}, engine::Color::White());
+    video.loadingText->gameObject().SetActive(false);
+    GameDelegate revive;
+    revive.Add(&gameOver, &GameOverMenu::OnShowAdsSuccess);
+    video.Init(std::move(revive));
+    gameOver.resetVideoAdsButton = [&video] { video.Reset(); };
+    gameOver.reviveButton->onClick.Add([&video] { video.ShowAds(); });
+    menus_.reviveVideoButton = &video;
+  }
+
+  LevelCompleteMenu& complete = LevelCompleteMenu::Build(root, art);
+  menus_.levelCompleteMenu = &complete;
+  menu(complete, levelCompleteMenuID_, false);
+  complete.gameStateSO = gameState_;
+  complete.playerStateSO = playerState_;
+  complete.playerPrefSO = playerPrefs_;
+  complete.askReviewMenuID = askReviewMenuID_;
+  complete.gamePendingEvent = channels_.gamePendingEvent;
+
+  LevelMenu& levels = LevelMenu::Build(root, art, assets, gameState_, playerPrefs_,
+                                       channels_.gameRestartEvent);
+  menus_.levelMenu = &levels;
+  menu(levels, levelMenuID_, true);
+  levels.dynamicPoolSO = pool_;
+
+  SettingsMenu::Parts settingsParts;
+  settingsParts.fonts = services_.fonts;
+  settingsParts.sprites = services_.uiSprites;
+  settingsParts.canvasScale = canvasScale;
+  settingsParts.playerPrefSO = playerPrefs_;
+  settingsParts.updateLocaleEvent = channels_.updateLocaleEvent;
+  settingsParts.updateSfxVolumeEvent = channels_.updateSfxVolumeEvent;
+  settingsParts.updateBgmVolumeEvent = channels_.updateBgmVolumeEvent;
+  SettingsMenu& settings = SettingsMenu::Build(root, settingsParts);
+  menus_.settingsMenu = &settings;
+  menu(settings, settingsMenuID_, true);
+
+  AskReviewMenu& review = AskReviewMenu::Build(root, art);
+  menus_.askReviewMenu = &review;
+  // The back key closes the prompt without an answer: it comes again at the next chance.
+  menu(review, askReviewMenuID_, true);
+  review.playerPrefSO = playerPrefs_;
+
+  MessageMenu& message = MessageMenu::Build(root, art);
+  menus_.messageMenu = &message;
+  menu(message, messageMenuID_, true);
+
+  // The blocker: a clear cover over everything while the player waits on the server.
+  Blocker& blocker = MenuArt::CreateMenu<Blocker>("Blocker", root);
+  blocker.gameObject().AddComponent<engine::UiImage>().SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+  blocker.gameObject().SetActive(false);
+  menus_.blocker = &blocker;
+  menu(blocker, blockerID_, false, false);
+
+  // The background preload's label, at the foot of the screen over every menu.
+  engine::UiText& loading = art.Text("PreloadLoadingText", root, "", 40, {0.5f, 0}, {0, 60},
+                                     {900, 70}, engine::Color::White());
+  loading.SetOutline({3.0f, MenuArt::INK});
+  loading.gameObject().AddComponent<UILocalization>().Key = "Loading";
+  loading.gameObject().SetActive(false);
+  menus_.loadingText = &loading.gameObject();
+
+  StyleLabelsByScript(canvas);
 
   GameObject& managerObject = scene.CreateObject("MenuManager", &canvas.transform());
   menuManager_ = &managerObject.AddComponent<MenuManager>();
@@ -523,7 +615,13 @@ void GameSceneBuilder::BuildMenus() {
   menuManager_->playSfxEvent = channels_.playSfxEvent;
   using OpenById = void (MenuManager::*)(std::string_view);
   using OpenWithData = void (MenuManager::*)(std::string_view, std::string_view, bool);
-  Answer(managerObject, channels_.initManagerEvent, menuManager_, &MenuManager::Init);
+  {
+    // The menus' texts follow the language the start-up read, before the first menu opens.
+    auto& listener = managerObject.AddComponent<GameEventListener>();
+    listener.SetGameEvent(channels_.initManagerEvent);
+    listener.GetResponse().Add(menuManager_, &MenuManager::Init);
+    listener.GetResponse().Add(menuManager_, &MenuManager::UpdateLocalization);
+  }
   Answer(managerObject, channels_.updateLocaleEvent, menuManager_,
          &MenuManager::UpdateLocalization);
   AnswerTyped<StringGameEventListener>(managerObject, channels_.openMenuEvent, menuManager_,
@@ -535,6 +633,34 @@ void GameSceneBuilder::BuildMenus() {
   AnswerTyped<StringStringBoolGameEventListener>(managerObject, channels_.openMenuWithDataEvent,
                                                  menuManager_,
                                                  static_cast<OpenWithData>(&MenuManager::OpenMenu));
+}
+
+void GameSceneBuilder::StyleLabelsByScript(engine::Canvas& canvas) {
+  if (services_.fonts == nullptr) {
+    return;
+  }
+  const engine::FontRegistry& fonts = *services_.fonts;
+  const engine::Font* latinBold = fonts.Get(engine::FontRole::Latin, true);
+  const engine::Font* chinese = fonts.Get(engine::FontRole::Chinese);
+  const engine::Font* chineseBold = fonts.Get(engine::FontRole::Chinese, true);
+  auto& listener = canvas.gameObject().AddComponent<GameEventListener>();
+  listener.SetGameEvent(channels_.updateLocaleEvent);
+  std::vector<engine::UiText*> labels;
+  canvas.gameObject().GetComponentsInChildren<engine::UiText>(labels, true);
+  for (engine::UiText* label : labels) {
+    // A label already in a Chinese font names its language in its own script; one that
+    // restyles itself already is left to it.
+    if (label->font() == chinese || label->font() == chineseBold ||
+        label->gameObject().GetComponent<LocaleText>() != nullptr) {
+      continue;
+    }
+    const bool bold = label->font() == latinBold;
+    auto& locale = label->gameObject().AddComponent<LocaleText>();
+    locale.label = label;
+    locale.englishFontAsset = fonts.Get(engine::FontRole::Latin, bold);
+    locale.chineseFontAsset = bold ? chineseBold : chinese;
+    listener.GetResponse().Add(&locale, &LocaleText::UpdateLocalization);
+  }
 }
 
 void GameSceneBuilder::BuildFlow() {
@@ -566,6 +692,56 @@ void GameSceneBuilder::BuildFlow() {
   Answer(flowObject, channels_.levelCompleteEvent, gameScene_, &GameScene::LevelComplete);
   // Raised once at start-up, after the managers' init: the menus are registered by then.
   Answer(flowObject, channels_.enterSceneEvent, gameScene_, &GameScene::Init);
+  // The character is dressed as the managers start: the record and the skins are read by then,
+  // and the stage (with the character) is laid out only afterwards, on entering the scene.
+  {
+    auto& dressing = flowObject.AddComponent<GameEventListener>();
+    dressing.SetGameEvent(channels_.initManagerEvent);
+    dressing.GetResponse().Add(gameScene_, [this] { DressCharacter(); });
+  }
+
+  scene.CreateObject("VideoAdsManager").AddComponent<VideoAdsManager>();
+
+  GameObject& preloadObject = scene.CreateObject("Preloader");
+  preloader_ = &preloadObject.AddComponent<Preloader>();
+  Preloader& p = *preloader_;
+  p.gameStateSO = gameState_;
+  p.dynamicPoolSO = pool_;
+  p.messageMenuID = messageMenuID_;
+  p.skinCollection = skins_;
+  p.levelCollection = levels_;
+  p.countryThemeCollection = themes_;
+  p.playerPrefSO = playerPrefs_;
+  p.initManagerEvent = channels_.initManagerEvent;
+  p.enterSceneEvent = channels_.enterSceneEvent;
+  p.networkGetVersionEvent = channels_.networkGetVersionEvent;
+  p.networkRefreshTokenEvent = channels_.networkRefreshTokenEvent;
+  p.networkGetMeEvent = channels_.networkGetMeEvent;
+  p.preloadCompleteEvent = channels_.preloadCompleteEvent;
+  p.openMenuEvent = channels_.openMenuEvent;
+  p.openMenuWithDataEvent = channels_.openMenuWithDataEvent;
+  p.networkSaveMeEvent = channels_.networkSaveMeEvent;
+  p.refreshPlayerInfoEvent = channels_.refreshPlayerInfoEvent;
+  p.loadingText = menus_.loadingText;
+  AnswerTyped<BoolGameEventListener>(preloadObject, channels_.networkPreloadSuccessEvent,
+                                     preloader_, &Preloader::PreloadData);
+  AnswerTyped<BoolGameEventListener>(preloadObject, channels_.preloadDataEvent, preloader_,
+                                     &Preloader::PreloadData);
+  Answer(preloadObject, channels_.networkPreloadFailEvent, preloader_, &Preloader::OnPreloadFail);
+
+  // This build has no game server: each request of the preload fails as an unreachable server
+  // would, so the chain ends at once and the game plays offline on the local record.
+  GameObject& offline = scene.CreateObject("OfflineServer");
+  GameEvent* fail = channels_.networkPreloadFailEvent;
+  for (BoolGameEvent* request : {channels_.networkGetVersionEvent,
+                                 channels_.networkRefreshTokenEvent, channels_.networkGetMeEvent}) {
+    auto& listener = offline.AddComponent<BoolGameEventListener>();
+    listener.Event = request;
+    listener.Response.Add([fail](bool /*inBackground*/) {
+      engine::Log::Info("No game server in this build: playing offline");
+      fail->Raise();
+    });
+  }
 }
 
 void GameSceneBuilder::Start() {
@@ -573,19 +749,7 @@ void GameSceneBuilder::Start() {
     return;
   }
   started_ = true;
-  gameState_->ResetState();
-  pool_->ResetState();
-  playerPrefs_->Attach(*services_.preferences, *services_.credentials);
-  playerPrefs_->ResetState();
-  themes_->Init();
-  levels_->Init();
-  skins_->Init();
-  DressCharacter();
-  const int unlocked = playerPrefs_->userModel().unlocked_stage;
-  gameState_->currentStage =
-      LevelCollectionSO::CheckStage(unlocked, "the local record") ? unlocked : 0;
-  channels_.initManagerEvent->Raise();
-  channels_.enterSceneEvent->Raise();
+  preloader_->StartUp();
 }
 
 void GameSceneBuilder::DressCharacter() {

@@ -14,6 +14,7 @@
 namespace engine {
 class AudioSystem;
 class Camera;
+class Canvas;
 class CapsuleCollider2D;
 class CredentialStore;
 class Engine;
@@ -44,6 +45,7 @@ class PlayerController;
 class PlayerPrefRecordStore;
 class PlayerPrefSO;
 class PlayerStateSO;
+class Preloader;
 class SimulationWindow;
 class SkinCollection;
 class StringVariable;
@@ -51,9 +53,10 @@ class StringVariable;
 // The whole game scene, as an editor's scene file would hold it: Build loads the authored data
 // (art manifest, scenery templates and particles, sounds, themes, levels), creates the data
 // assets and one channel asset per role, the scene objects with their components and fields,
-// and the listeners with their responses. Start then runs the start-up: the shared state's
-// resets, the theme and level collections, the stage from the local record, the managers' init
-// and the entry into the scene, which lays out the current stage behind the start menu.
+// and the listeners with their responses. Start then runs the preloader's start-up: the shared
+// state's resets, the skin, theme and level collections, the stage from the local record, the
+// managers' init and the entry into the scene, which lays out the current stage behind the
+// start menu, then the background fetch of the server's record.
 //
 // The builder keeps what the scene's components point to (the art, the manifest, the record
 // store) and must outlive the scene's use.
@@ -78,6 +81,8 @@ class GameSceneBuilder {
   static constexpr const char* GAME_OVER_MENU_ID = "GameOverMenu";
   static constexpr const char* LEVEL_COMPLETE_MENU_ID = "LevelCompleteMenu";
   static constexpr const char* LEVEL_MENU_ID = "LevelMenu";
+  static constexpr const char* SETTINGS_MENU_ID = "SettingsMenu";
+  static constexpr const char* ASK_REVIEW_MENU_ID = "AskReviewMenu";
   static constexpr const char* MESSAGE_MENU_ID = "MessageMenu";
   static constexpr const char* BLOCKER_ID = "Blocker";
 
@@ -122,6 +127,8 @@ class GameSceneBuilder {
   void BuildScenery();
   void BuildAudio();
   void BuildMenus();
+  // Every label of the canvas takes the font of the current language's script.
+  void StyleLabelsByScript(engine::Canvas& canvas);
   void BuildFlow();
   // Until the skin component exists: the parts show the skin the local record wears.
   void DressCharacter();
@@ -152,6 +159,8 @@ class GameSceneBuilder {
   StringVariable* gameOverMenuID_ = nullptr;
   StringVariable* levelCompleteMenuID_ = nullptr;
   StringVariable* levelMenuID_ = nullptr;
+  StringVariable* settingsMenuID_ = nullptr;
+  StringVariable* askReviewMenuID_ = nullptr;
   StringVariable* messageMenuID_ = nullptr;
   StringVariable* blockerID_ = nullptr;
 
@@ -167,6 +176,7 @@ class GameSceneBuilder {
   engine::GameObject* flag_ = nullptr;
   GameScene* gameScene_ = nullptr;
   MenuManager* menuManager_ = nullptr;
+  Preloader* preloader_ = nullptr;
   AudioManager* audioManager_ = nullptr;
 };
 

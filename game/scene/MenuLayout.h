@@ -3,48 +3,41 @@
 #include <vector>
 
 namespace engine {
-class Button;
-class FontRegistry;
-class Transform;
-class UiSprites;
+class Canvas;
+class GameObject;
 }  // namespace engine
 
 namespace game {
 
-class BasicGameOverMenu;
-class BasicInGameUi;
-class BasicLevelCompleteMenu;
-class BasicStartMenu;
+class AskReviewMenu;
 class Blocker;
+class GameOverMenu;
+class InGameUi;
+class LevelCompleteMenu;
+class LevelMenu;
 class Menu;
 class MessageMenu;
-class SpriteManifest;
+class SettingsMenu;
+class StartMenu;
+class VideoAdsButton;
 
-// The menus' scene objects under the UI canvas, laid out on the 1080 × 1920 reference canvas
-// with the art's panels and buttons: the start menu, the in-play display, the game-over and
-// level-complete menus, the message box and the input blocker. Each menu is its own object
-// (inactive until the menu manager opens it); the objects a script or the bot looks for are
-// named: "StartButton", "RestartButton", "NextButton", "CloseButton", and the labels
-// "GoldText", "PlayerScoreText", "CurrentStageText", "NextStageText", "CompletionText",
-// "ScoreText", "RewardText", "MessageText". The menus' fields other than their own labels, and
-// what the buttons do, are set by the scene.
+// The scene's menus under the UI canvas, each its own object, hidden until the menu manager
+// opens it; and the loading label of the background preload.
 struct MenuLayout {
-  BasicStartMenu* startMenu = nullptr;
-  engine::Button* startButton = nullptr;
-  BasicInGameUi* inGameUi = nullptr;
-  BasicGameOverMenu* gameOverMenu = nullptr;
-  engine::Button* restartButton = nullptr;
-  BasicLevelCompleteMenu* levelCompleteMenu = nullptr;
-  engine::Button* nextButton = nullptr;
+  engine::Canvas* canvas = nullptr;
+  InGameUi* inGameUi = nullptr;
+  StartMenu* startMenu = nullptr;
+  GameOverMenu* gameOverMenu = nullptr;
+  VideoAdsButton* reviveVideoButton = nullptr;
+  LevelCompleteMenu* levelCompleteMenu = nullptr;
+  AskReviewMenu* askReviewMenu = nullptr;
+  LevelMenu* levelMenu = nullptr;
+  SettingsMenu* settingsMenu = nullptr;
   MessageMenu* messageMenu = nullptr;
   Blocker* blocker = nullptr;
-  // Every menu, in the order the manager lists them.
+  engine::GameObject* loadingText = nullptr;
+  // Every menu, bottom to top, in the order the manager lists them.
   std::vector<Menu*> menus;
-
-  // Pictures come from the UI sprites at the canvas scale, their slices from the manifest;
-  // without sprites or fonts the menus still work, plain.
-  static MenuLayout Build(engine::Transform& canvas, float canvasScale, engine::UiSprites* sprites,
-                          const engine::FontRegistry* fonts, const SpriteManifest& manifest);
 };
 
 }  // namespace game

@@ -50,6 +50,8 @@ MenuArt MenuArt::Load(engine::UiSprites& sprites, const engine::FontRegistry& fo
   art.iconGacha = load("icon_gacha");
   art.iconBack = load("icon_back");
   art.iconSoundOn = load("icon_sound_on");
+  art.iconSoundOff = load("icon_sound_off");
+  art.iconLanguage = load("icon_language");
   const engine::FontRole role = chinese ? engine::FontRole::Chinese : engine::FontRole::Latin;
   art.font = fonts.Get(role);
   art.boldFont = fonts.Get(role, true);

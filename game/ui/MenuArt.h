@@ -47,6 +47,8 @@ struct MenuArt {
   const engine::Sprite* iconGacha = nullptr;
   const engine::Sprite* iconBack = nullptr;
   const engine::Sprite* iconSoundOn = nullptr;
+  const engine::Sprite* iconSoundOff = nullptr;
+  const engine::Sprite* iconLanguage = nullptr;
   const engine::Font* font = nullptr;
   const engine::Font* boldFont = nullptr;
 

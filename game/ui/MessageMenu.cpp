@@ -5,7 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/ui/MenuArt.h"
 
 namespace game {
 
@@ -19,6 +23,25 @@ void MessageMenu::OpenMenu(std::string_view message, bool canClose) {
   if (closeButton != nullptr) {
     closeButton->gameObject().SetActive(canClose);
   }
+}
+
+MessageMenu& MessageMenu::Build(engine::Transform& canvas, const MenuArt& art) {
+  MessageMenu& menu = MenuArt::CreateMenu<MessageMenu>("MessageMenu", canvas);
+  engine::Transform& root = menu.gameObject().transform();
+  engine::UiImage& veil = engine::UiBuilder::CreateImage("Veil", root, nullptr,
+                                                         engine::Color::FromHex(0x0b1020, 0.6f));
+  veil.rectTransform()->StretchToParent();
+  engine::UiImage& panel = art.Panel("Panel", root, art.panel, {0.5f, 0.5f}, {0, 0}, {860, 660});
+  menu.messageText = &art.Text("MessageText", panel.transform(), "", 52, {0.5f, 0.5f}, {0, 90},
+                               {720, 360}, MenuArt::INK, false);
+  menu.messageText->SetWrap(true);
+  engine::Button& close = art.Button("CloseButton", panel.transform(), art.buttonPrimary, "", nullptr, {0.5f, 0},
+                                     {0, 130}, {420, 160}, 60);
+  close.onClick.Add([&menu] { menu.CloseMenu(); });
+  menu.closeButton = &close;
+  menu.localizedTexts.Add(close, "OK");
+  menu.gameObject().SetActive(false);
+  return menu;
 }
 
 }  // namespace game

@@ -2,14 +2,18 @@
 
 #include <string_view>
 
+#include "game/ui/LocalizedTexts.h"
 #include "game/ui/Menu.h"
 
 namespace engine {
 class Button;
+class Transform;
 class UiText;
 }  // namespace engine
 
 namespace game {
+
+struct MenuArt;
 
 // The message box: shows a text that is already localized and, when the caller allows it, a
 // close button. Opened with the menu-with-data channel (id, text, may close).
@@ -24,6 +28,13 @@ class MessageMenu : public Menu {
 
   // Opens the box with message; the close button's object is shown iff canClose.
   void OpenMenu(std::string_view message, bool canClose) override;
+
+  // Builds the box under canvas, hidden: "MessageText" and "CloseButton", which closes it.
+  static MessageMenu& Build(engine::Transform& canvas, const MenuArt& art);
+  void UpdateLocalization() override { localizedTexts.Refresh(); }
+
+ private:
+  LocalizedTexts localizedTexts;
 };
 
 }  // namespace game

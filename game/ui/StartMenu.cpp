@@ -12,6 +12,7 @@
 #include "game/core/GameEvent.h"
 #include "game/data/GameUtil.h"
 #include "game/data/PlayerPrefSO.h"
+#include "game/ui/SoundButton.h"
 #include "game/ui/localization/StringExtension.h"
 
 namespace game {
@@ -24,6 +25,9 @@ void StartMenu::Init() {
   Menu::Init();
   if (settingBg != nullptr) {
     settingBg->SetActive(false);
+  }
+  if (soundButton != nullptr) {
+    soundButton->Init();
   }
 }
 
@@ -63,9 +67,17 @@ void StartMenu::OnLevelButtonClick() {
   OpenAnotherMenu(levelMenuID);
 }
 
+void StartMenu::OnLanguageButtonClick() {
+  OpenAnotherMenu(settingsMenuID);
+}
+
 StartMenu& StartMenu::Build(engine::Transform& canvas, const MenuArt& art) {
   StartMenu& menu = MenuArt::CreateMenu<StartMenu>("StartMenu", canvas);
   engine::Transform& root = menu.gameObject().transform();
+  // A clear cover: a tap anywhere on the title screen stays off the play field behind it.
+  engine::UiBuilder::CreateImage("TouchCover", root, nullptr, Color{0, 0, 0, 0})
+      .rectTransform()
+      ->StretchToParent();
 
   art.Icon("Logo", root, art.logo, {0.5f, 1}, {0, -640}, 900);
 
@@ -86,19 +98,24 @@ StartMenu& StartMenu::Build(engine::Transform& canvas, const MenuArt& art) {
       art.RoundButton("SettingButton", root, art.iconSettings, {1, 1}, {-110, -110}, 150);
   settings.onClick.Add([&menu] { menu.OnSettingButtonClick(); });
 
-  UiImage& settingBg = art.Panel("SettingBg", root, art.panel, {1, 1}, {-170, -340}, {260, 260});
-  engine::Button& sound = art.RoundButton("SoundButton", settingBg.transform(), art.iconSoundOn,
-                                          {0.5f, 0.5f}, {0, 0}, 150);
-  menu.soundButton = &sound.gameObject();
+  // The settings panel drops from the settings button: the sound switch and the language choice.
+  UiImage& settingBg = art.Panel("SettingBg", root, art.panel, {1, 1}, {-120, -440}, {210, 420});
+  menu.soundButton = &SoundButton::Build(settingBg.transform(),
+                                         {art.buttonRound, art.iconSoundOn, art.iconSoundOff}, 150);
+  MenuArt::Place(*menu.soundButton->gameObject().GetComponent<engine::RectTransform>(), {0.5f, 1},
+                 {0, -115}, {150, 150});
+  engine::Button& language = art.RoundButton("LanguageButton", settingBg.transform(),
+                                             art.iconLanguage, {0.5f, 0}, {0, 115}, 150);
+  language.onClick.Add([&menu] { menu.OnLanguageButtonClick(); });
   menu.settingBg = &settingBg.gameObject();
 
   engine::Button& start = art.Button("StartButton", root, art.buttonPrimary, "", art.iconPlay,
-                                     {0.5f, 0}, {0, 620}, {640, 200}, 72);
+                                     {0.5f, 0}, {0, 470}, {640, 200}, 72);
   start.onClick.Add([&menu] { menu.OnStartButtonClick(); });
   menu.localizedTexts.Add(start, "Start");
 
   engine::Button& levels = art.Button("LevelButton", root, art.buttonSecondary, "", art.iconLevels,
-                                      {0.5f, 0}, {0, 380}, {480, 150}, 56);
+                                      {0.5f, 0}, {0, 240}, {480, 150}, 56);
   levels.onClick.Add([&menu] { menu.OnLevelButtonClick(); });
   menu.localizedTexts.Add(levels, "Levels");
   menu.gameObject().SetActive(false);

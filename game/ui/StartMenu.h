@@ -28,9 +28,11 @@ namespace game {
 
 class GameEvent;
 class PlayerPrefSO;
+class SoundButton;
 
 // The title screen: the player's gold, the start button, the level list, the settings panel
-// with the sound switch, and a hint on the gacha when a spin is affordable.
+// with the sound switch and the language button, and a hint on the gacha when a spin is
+// affordable.
 class StartMenu : public Menu {
  public:
   using Menu::OpenMenu;
@@ -39,15 +41,16 @@ class StartMenu : public Menu {
   static constexpr long long GACHA_GOLD = 5000;
 
   engine::UiText* goldText = nullptr;
-  // The sound switch's object ("SoundButton"); the sound switch component is added to it by the
-  // scene, which also refreshes its icon.
-  engine::GameObject* soundButton = nullptr;
+  // The sound switch in the settings panel; the scene sets its store and channels.
+  SoundButton* soundButton = nullptr;
   engine::GameObject* gachaNotificationIcon = nullptr;
   engine::GameObject* settingBg = nullptr;
   GameEvent* gameStartEvent = nullptr;
   PlayerPrefSO* playerPrefSO = nullptr;
   // The level menu's id, opened by the level button through openMenuEvent.
   const StringVariable* levelMenuID = nullptr;
+  // The settings menu's id (the language choice), opened by the language button.
+  const StringVariable* settingsMenuID = nullptr;
 
   void Init() override;
   void OpenMenu() override;
@@ -56,11 +59,13 @@ class StartMenu : public Menu {
   void OnStartButtonClick();
   void OnSettingButtonClick();
   void OnLevelButtonClick();
+  void OnLanguageButtonClick();
   // Refreshes the buttons' captions in the current language.
   void UpdateLocalization() override;
 
   // Builds the menu under canvas (hidden until opened) with its buttons wired: "StartButton",
-  // "LevelButton", "SettingButton", "SoundButton" in "SettingBg", "GachaNotificationIcon".
+  // "LevelButton", "SettingButton", "SoundButton" and "LanguageButton" in "SettingBg",
+  // "GachaNotificationIcon".
   static StartMenu& Build(engine::Transform& canvas, const MenuArt& art);
 
  private:

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,7 +50,8 @@ TEST(Console, StatePrintsEveryField) {
   ASSERT_EQ(run.states.size(), 1u);
   const json& s = run.states[0];
   for (const char* key : {"frame", "time", "game_state", "current_stage", "can_revive", "player",
-                          "camera", "buildings", "menus", "texts", "widgets", "log"}) {
+                          "camera", "buildings", "menus", "texts", "widgets", "log", "user",
+                          "prefs", "ads", "language", "audio"}) {
     EXPECT_TRUE(s.contains(key)) << key;
   }
   for (const char* key :
@@ -64,13 +66,26 @@ TEST(Console, StatePrintsEveryField) {
   EXPECT_TRUE(s["buildings"][5]["is_last"].get<bool>());
   EXPECT_EQ(s["game_state"], "Pending");
   EXPECT_EQ(s["menus"], json::array({"StartMenu"}));
-  ASSERT_EQ(s["widgets"].size(), 1u);
-  const json& start = s["widgets"][0];
-  EXPECT_EQ(start["name"], "StartButton");
-  for (const char* key : {"x", "y", "w", "h", "interactable"}) {
-    EXPECT_TRUE(start.contains(key)) << "widgets[]." << key;
+  std::set<std::string> widgets;
+  for (const json& widget : s["widgets"]) {
+    widgets.insert(widget["name"].get<std::string>());
+    for (const char* key : {"x", "y", "w", "h", "interactable"}) {
+      EXPECT_TRUE(widget.contains(key)) << "widgets[]." << key;
+    }
   }
+  EXPECT_EQ(widgets, (std::set<std::string>{"StartButton", "LevelButton", "SettingButton"}));
   EXPECT_EQ(s["texts"]["GoldText"], "0");
+  EXPECT_EQ(s["user"]["unlocked_stage"], 0);
+  EXPECT_EQ(s["user"]["skins"], json::array({1}));
+  for (const char* key : {"language", "sfx_volume", "bgm_volume", "can_ask_to_review",
+                          "has_local_unsaved_change", "token_valid"}) {
+    EXPECT_TRUE(s["prefs"].contains(key)) << "prefs." << key;
+  }
+  EXPECT_FALSE(s["prefs"]["token_valid"].get<bool>());
+  EXPECT_EQ(s["language"], "EN");
+  EXPECT_EQ(s["ads"], json({{"ready", true}, {"showing", false}}));
+  EXPECT_TRUE(s["audio"]["music_playing"].get<bool>());
+  EXPECT_TRUE(s["audio"]["effects"].is_array());
 }
 
 // The start button begins a run; a jump into the gap ends it on the ground; the restart button

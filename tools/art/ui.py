@@ -181,6 +181,10 @@ def home(s, c):
     s.path(d, c, fill_rule="evenodd", stroke=c, stroke_width=4, stroke_linejoin="round")
 
 
+def language(s, c):
+    s.stroke("M64 14A50 50 0 1 1 63.9 14zM64 14A22 50 0 0 1 64 114A22 50 0 0 1 64 14M14 64H114M22 38H106M22 90H106", c, 9)
+
+
 def check(s, c):
     s.stroke("M28 66l24 24l48 -52", c, 22)
 
@@ -309,6 +313,7 @@ ITEMS = {
     "icon_restart": glyph(restart),
     "icon_home": glyph(home),
     "icon_check": glyph(check),
+    "icon_language": glyph(language),
     "logo": logo,
 }
 

@@ -1,0 +1,152 @@
+#include "game/network/Preloader.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/BoolGameEvent.h"
+#include "game/core/DynamicPoolSO.h"
+#include "game/core/GameEvent.h"
+#include "game/core/StringGameEvent.h"
+#include "game/core/StringStringBoolGameEvent.h"
+#include "game/core/StringVariable.h"
+#include "game/data/PlayerPrefSO.h"
+#include "game/data/SkinCollection.h"
+#include "game/gameplay/GameStateSO.h"
+#include "game/levels/CountryThemeCollectionSO.h"
+#include "game/levels/LevelCollectionSO.h"
+#include "game/ui/localization/StringExtension.h"
+
+namespace game {
+namespace {
+
+void RaiseIf(GameEvent* channel) {
+  if (channel != nullptr) {
+    channel->Raise();
+  }
+}
+
+void RaiseIf(BoolGameEvent* channel, bool payload) {
+  if (channel != nullptr) {
+    channel->Raise(payload);
+  }
+}
+
+}  // namespace
+
+void Preloader::StartUp() {
+  if (startedUp_) {
+    return;
+  }
+  startedUp_ = true;
+  if (gameStateSO == nullptr || playerPrefSO == nullptr) {
+    engine::Log::Error("The preloader needs the game state and the preference store");
+    return;
+  }
+  gameStateSO->ResetState();
+  if (dynamicPoolSO != nullptr) {
+    dynamicPoolSO->ResetState();
+  }
+  playerPrefSO->ResetState();
+  if (skinCollection != nullptr) {
+    skinCollection->Init();
+  }
+  if (countryThemeCollection != nullptr) {
+    countryThemeCollection->Init();
+  }
+  if (levelCollection != nullptr) {
+    levelCollection->Init();
+  }
+  const int unlocked = playerPrefSO->userModel().unlocked_stage;
+  gameStateSO->currentStage =
+      LevelCollectionSO::CheckStage(unlocked, "the local record") ? unlocked : 0;
+  SetLoadingShown(false);
+  RaiseIf(initManagerEvent);
+  RaiseIf(enterSceneEvent);
+  PreloadData(true);
+}
+
+void Preloader::PreloadData(bool isLoadInBackground) {
+  if (gameStateSO == nullptr || playerPrefSO == nullptr) {
+    engine::Log::Error("The preloader needs the game state and the preference store");
+    return;
+  }
+  if (isLoadInBackground) {
+    SetLoadingShown(true);
+  }
+  if (!gameStateSO->serverRequiredVersion) {
+    engine::Log::Info("getting version");
+    RaiseIf(networkGetVersionEvent, isLoadInBackground);
+    return;
+  }
+  if (!gameStateSO->CheckVersionIsUpToDate()) {
+    engine::Log::Error("version outdated");
+    OpenMessage("Not Up To Date", false);
+    return;
+  }
+  if (!playerPrefSO->IsAccessTokenValid()) {
+    engine::Log::Error("access token invalid");
+    OnPreloadFail();
+    return;
+  }
+  if (!playerPrefSO->isRefreshedToken()) {
+    engine::Log::Info("refreshing token now");
+    RaiseIf(networkRefreshTokenEvent, isLoadInBackground);
+    return;
+  }
+  if (!gameStateSO->tempServerUserModel) {
+    engine::Log::Info("getting me now");
+    RaiseIf(networkGetMeEvent, isLoadInBackground);
+    return;
+  }
+  engine::Log::Info("before preload complete");
+  gameStateSO->isPreloaded = true;
+  SetLoadingShown(false);
+  RaiseIf(preloadCompleteEvent);
+  Reconcile(isLoadInBackground);
+  engine::Log::Info("preload complete");
+}
+
+void Preloader::Reconcile(bool isLoadInBackground) {
+  const std::string& local = playerPrefSO->userModel().save_id;
+  const UserModel& server = *gameStateSO->tempServerUserModel;
+  if (!local.empty() && !server.save_id.empty() && server.save_id != local) {
+    if (openMenuEvent != nullptr && syncDataMenuID != nullptr) {
+      openMenuEvent->Raise(syncDataMenuID->Value);
+    }
+    return;
+  }
+  if (local.empty()) {
+    playerPrefSO->InitUserWithServerData(server);
+    RaiseIf(networkSaveMeEvent, isLoadInBackground);
+    RaiseIf(refreshPlayerInfoEvent);
+    if (gameStateSO->currentGameState == GameState::Pending) {
+      gameStateSO->currentStage = playerPrefSO->userModel().unlocked_stage;
+    }
+  } else {
+    RaiseIf(networkSaveMeEvent, isLoadInBackground);
+  }
+  if (!isLoadInBackground) {
+    OpenMessage("Login successful", true);
+  }
+}
+
+void Preloader::OnPreloadFail() {
+  engine::Log::Error("Preload Data Fail");
+  SetLoadingShown(false);
+  RaiseIf(preloadCompleteEvent);
+}
+
+void Preloader::SetLoadingShown(bool shown) {
+  if (loadingText != nullptr) {
+    loadingText->SetActive(shown);
+  }
+}
+
+void Preloader::OpenMessage(const char* key, bool canClose) {
+  if (openMenuWithDataEvent != nullptr && messageMenuID != nullptr) {
+    openMenuWithDataEvent->Raise(messageMenuID->Value, StringExtension::Translate(key), canClose);
+  }
+}
+
+}  // namespace game
