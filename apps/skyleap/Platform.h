@@ -40,9 +40,9 @@ struct ConsoleStreams {
 
 // The engine and every platform service the game runs on, set up from the command line: input,
 // device, physics, rendering, UI, fonts, audio, the simulated video ads, the preference and
-// credential stores, and the backend (a window, or headless); then the game scene, the bot and the automation console.
-// Services are members in the order they start; they stop in reverse. A headless run draws only
-// the frames a screenshot is asked of.
+// credential stores, and the backend (a window, or headless); then the game scene, the bot and the
+// automation console. Services are members in the order they start; they stop in reverse. A
+// headless run draws only the frames a screenshot is asked of.
 class Platform {
  public:
   explicit Platform(const LaunchOptions& options, ConsoleStreams streams = {});

@@ -24,14 +24,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontRegistry.h"
+#include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
-#include "engine/ui/UiBuilder.h"
+#include "game/ads/VideoAdsButton.h"
+#include "game/ads/VideoAdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioSO.h"
 #include "game/audio/SoundLoader.h"
-#include "game/ads/VideoAdsButton.h"
-#include "game/ads/VideoAdsManager.h"
 #include "game/core/AudioSOGameEventListener.h"
 #include "game/core/BoolGameEvent.h"
 #include "game/core/BoolGameEventListener.h"
@@ -84,8 +84,8 @@
 #include "game/ui/InGameUi.h"
 #include "game/ui/LevelCompleteMenu.h"
 #include "game/ui/Menu.h"
-#include "game/ui/MenuManager.h"
 #include "game/ui/MenuArt.h"
+#include "game/ui/MenuManager.h"
 #include "game/ui/MessageMenu.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/SoundButton.h"
@@ -517,9 +517,8 @@ void GameSceneBuilder::BuildMenus() {
     listener.SetGameEvent(channels_.updateScoreEvent);
     listener.GetResponse().AddFixed(&inGame, &InGameUi::UpdateScore, false);
   }
-  AnswerTyped<Vector2ScoreDataGameEventListener>(inGame.gameObject(),
-                                                 channels_.spawnScoreEffectEvent, &inGame,
-                                                 &InGameUi::SpawnScore);
+  AnswerTyped<Vector2ScoreDataGameEventListener>(
+      inGame.gameObject(), channels_.spawnScoreEffectEvent, &inGame, &InGameUi::SpawnScore);
 
   StartMenu& start = StartMenu::Build(root, art);
   menus_.startMenu = &start;
@@ -543,9 +542,8 @@ void GameSceneBuilder::BuildMenus() {
   gameOver.revivePlayerEvent = channels_.revivePlayerEvent;
   if (gameOver.reviveButton != nullptr) {
     auto& video = gameOver.reviveButton->gameObject().AddComponent<VideoAdsButton>();
-    video.loadingText =
-        &art.Text("LoadingText", gameOver.reviveButton->transform(), "", 40, {0.5f, 0},
-                  {0, -30}, {440, 60}, engine::Color::White());
+    video.loadingText = &art.Text("LoadingText", gameOver.reviveButton->transform(), "", 40,
+                                  {0.5f, 0}, {0, -30}, {440, 60}, engine::Color::White());
     video.loadingText->gameObject().SetActive(false);
     GameDelegate revive;
     revive.Add(&gameOver, &GameOverMenu::OnShowAdsSuccess);
@@ -564,8 +562,8 @@ void GameSceneBuilder::BuildMenus() {
   complete.askReviewMenuID = askReviewMenuID_;
   complete.gamePendingEvent = channels_.gamePendingEvent;
 
-  LevelMenu& levels = LevelMenu::Build(root, art, assets, gameState_, playerPrefs_,
-                                       channels_.gameRestartEvent);
+  LevelMenu& levels =
+      LevelMenu::Build(root, art, assets, gameState_, playerPrefs_, channels_.gameRestartEvent);
   menus_.levelMenu = &levels;
   menu(levels, levelMenuID_, true);
   levels.dynamicPoolSO = pool_;

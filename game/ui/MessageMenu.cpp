@@ -28,15 +28,15 @@ void MessageMenu::OpenMenu(std::string_view message, bool canClose) {
 MessageMenu& MessageMenu::Build(engine::Transform& canvas, const MenuArt& art) {
   MessageMenu& menu = MenuArt::CreateMenu<MessageMenu>("MessageMenu", canvas);
   engine::Transform& root = menu.gameObject().transform();
-  engine::UiImage& veil = engine::UiBuilder::CreateImage("Veil", root, nullptr,
-                                                         engine::Color::FromHex(0x0b1020, 0.6f));
+  engine::UiImage& veil =
+      engine::UiBuilder::CreateImage("Veil", root, nullptr, engine::Color::FromHex(0x0b1020, 0.6f));
   veil.rectTransform()->StretchToParent();
   engine::UiImage& panel = art.Panel("Panel", root, art.panel, {0.5f, 0.5f}, {0, 0}, {860, 660});
   menu.messageText = &art.Text("MessageText", panel.transform(), "", 52, {0.5f, 0.5f}, {0, 90},
                                {720, 360}, MenuArt::INK, false);
   menu.messageText->SetWrap(true);
-  engine::Button& close = art.Button("CloseButton", panel.transform(), art.buttonPrimary, "", nullptr, {0.5f, 0},
-                                     {0, 130}, {420, 160}, 60);
+  engine::Button& close = art.Button("CloseButton", panel.transform(), art.buttonPrimary, "",
+                                     nullptr, {0.5f, 0}, {0, 130}, {420, 160}, 60);
   close.onClick.Add([&menu] { menu.CloseMenu(); });
   menu.closeButton = &close;
   menu.localizedTexts.Add(close, "OK");

@@ -7,41 +7,20 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/scenario/ScenarioGame.h"
+#include "tests/scenario/ConsoleRun.h"
 
 namespace scenario {
 namespace {
 
 using nlohmann::json;
 
-// A script run through the automation console, in-process: its state lines, errors and exit.
-struct ConsoleRun {
-  std::vector<json> states;
-  std::string errors;
-  int exitCode = -1;
-};
-
 // A small screen: the console works in screen pixels, and small pictures load faster.
 ConsoleRun RunScript(const std::string& script, std::uint32_t seed = 7,
                      engine::ScreenSize screen = {270, 480}) {
-  std::istringstream in(script);
-  std::ostringstream out;
-  std::ostringstream err;
-  ConsoleRun run;
-  {
-    ScenarioGame game(seed, "-", app::ConsoleStreams{&in, &out, &err}, screen);
-    EXPECT_TRUE(game.opened());
-    if (game.opened()) {
-      run.exitCode = game.platform().Run();
-    }
-  }
-  std::istringstream lines(out.str());
-  std::string line;
-  while (std::getline(lines, line)) {
-    run.states.push_back(json::parse(line));
-  }
-  run.errors = err.str();
-  return run;
+  ScenarioGame::Setup setup;
+  setup.seed = seed;
+  setup.screen = screen;
+  return RunConsole(script, setup);
 }
 
 TEST(Console, StatePrintsEveryField) {

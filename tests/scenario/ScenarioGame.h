@@ -11,6 +11,7 @@
 #include "apps/skyleap/AutoPlayer.h"
 #include "apps/skyleap/LaunchOptions.h"
 #include "apps/skyleap/Platform.h"
+#include "engine/ads/AdSimulation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/core/GameEvent.h"
@@ -25,27 +26,50 @@ class ScenarioGame {
  public:
   static constexpr int FRAMES_PER_SECOND = 60;
 
+  // How a game is set up: a script for the console ("-" reads streams.in), the screen, the
+  // simulated videos, and a data folder to keep between games (by default a fresh one that goes
+  // with the game).
+  struct Setup {
+    std::uint32_t seed = 7;
+    std::string script;
+    app::ConsoleStreams streams;
+    engine::ScreenSize screen{270, 480};
+    engine::AdOutcome ads = engine::AdOutcome::Ready;
+    std::filesystem::path dataDir;
+  };
+
   explicit ScenarioGame(std::uint32_t seed, const std::string& script = {},
                         app::ConsoleStreams streams = {}, engine::ScreenSize screen = {270, 480})
-      : dataDir_(std::filesystem::path(::testing::TempDir()) /
-                 ("skyleap-scenario-" + std::to_string(seed) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+      : ScenarioGame(Setup{seed, script, streams, screen, engine::AdOutcome::Ready, {}}) {}
+
+  explicit ScenarioGame(const Setup& setup)
+      : dataDir_(!setup.dataDir.empty()
+                     ? setup.dataDir
+                     : std::filesystem::path(::testing::TempDir()) /
+                           ("skyleap-scenario-" + std::to_string(setup.seed) + "-" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        ownsData_(setup.dataDir.empty()) {
     engine::Log::SetEcho(false);
-    std::filesystem::remove_all(dataDir_);
-    engine::Random::Seed(seed);
+    if (ownsData_) {
+      std::filesystem::remove_all(dataDir_);
+    }
+    engine::Random::Seed(setup.seed);
     app::LaunchOptions options;
     options.headless = true;
-    options.seed = seed;
+    options.seed = setup.seed;
     options.dataDir = dataDir_.string();
-    options.script = script;
-    options.screenWidth = screen.width;
-    options.screenHeight = screen.height;
-    platform_ = std::make_unique<app::Platform>(options, streams);
+    options.script = setup.script;
+    options.screenWidth = setup.screen.width;
+    options.screenHeight = setup.screen.height;
+    options.ads = setup.ads;
+    platform_ = std::make_unique<app::Platform>(options, setup.streams);
     opened_ = platform_->Open();
   }
   ~ScenarioGame() {
     platform_.reset();
-    std::filesystem::remove_all(dataDir_);
+    if (ownsData_) {
+      std::filesystem::remove_all(dataDir_);
+    }
   }
   ScenarioGame(const ScenarioGame&) = delete;
   ScenarioGame& operator=(const ScenarioGame&) = delete;
@@ -98,6 +122,7 @@ class ScenarioGame {
 
  private:
   std::filesystem::path dataDir_;
+  bool ownsData_ = true;
   std::unique_ptr<app::Platform> platform_;
   bool opened_ = false;
 };
