@@ -129,6 +129,14 @@ ParsedLine ParseConsoleLine(std::string_view line) {
     }
     return Done(c);
   }
+  if (verb == "click" && args > 1) {
+    // Object names may hold spaces ("LevelItem 3"): the rest of the line is the name.
+    c.kind = ConsoleCommand::Kind::Click;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      c.text += (i > 1 ? " " : "") + std::string(words[i]);
+    }
+    return Done(c);
+  }
   if (verb == "click" || verb == "raise" || verb == "screenshot") {
     if (args != 1) {
       return Fail(std::string(verb) + " needs one " +

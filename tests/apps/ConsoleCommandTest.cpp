@@ -52,6 +52,8 @@ TEST(ConsoleCommand, KeepsTheArguments) {
   EXPECT_EQ(ParseConsoleLine("step 12").command->number, 12);
   EXPECT_FALSE(ParseConsoleLine("autoplay off").command->on);
   EXPECT_EQ(ParseConsoleLine("click NextButton").command->text, "NextButton");
+  EXPECT_EQ(ParseConsoleLine("click  LevelItem   3").command->text, "LevelItem 3")
+      << "a name with spaces is the rest of the line";
 }
 
 TEST(ConsoleCommand, BlankAndCommentLinesHoldNothing) {
@@ -82,7 +84,6 @@ TEST(ConsoleCommand, RefusesBadLines) {
       {"hold", "hold needs seconds, 0 or more, then an optional point X Y"},
       {"hold 1 5", "hold: expected a point X Y in screen pixels"},
       {"click", "click needs one name"},
-      {"click Two Names", "click needs one name"},
       {"screenshot", "screenshot needs one file name"},
       {"key space", "key needs escape or left"},
       {"stage 100001", "stage 100001 is outside 0 to 100000"},

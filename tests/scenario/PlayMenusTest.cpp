@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ class SharedData : public ::testing::Test {
 };
 
 // Stage 1 beaten roof by roof: the level-complete menu shows the score and its gold, the gold is
-// the player's, and the next button lays out stage 2. A new start on the same device keeps both.
+// the player's, and the next button lays out stage 2. A new start on the same device keeps both,
+// and the level list replays stage 1 but keeps stage 3 locked.
 TEST_F(SharedData, ACompletedStagePaysGoldAndBothSurviveARestart) {
   const ConsoleRun first =
       Run("click StartButton\n"
@@ -60,13 +62,24 @@ TEST_F(SharedData, ACompletedStagePaysGoldAndBothSurviveARestart) {
   EXPECT_EQ(next["menus"], json::array({"StartMenu"}));
   EXPECT_EQ(next["buildings"].size(), 6u) << "stage 2 plays the first level again";
 
-  const ConsoleRun again = Run("state\n");
+  const ConsoleRun again = Run("state\nclick LevelButton\nstate\nclick LevelItem 1\nstate\n");
   ASSERT_EQ(again.exitCode, 0) << again.errors;
-  ASSERT_EQ(again.states.size(), 1u);
+  ASSERT_EQ(again.states.size(), 3u);
   const json& restarted = again.states[0];
   EXPECT_EQ(restarted["current_stage"], 1);
   EXPECT_EQ(restarted["user"]["gold"], score);
   EXPECT_EQ(restarted["texts"]["GoldText"], std::to_string(score));
+
+  std::map<std::string, bool> items;
+  for (const json& widget : again.states[1]["widgets"]) {
+    items[widget["name"].get<std::string>()] = widget["interactable"].get<bool>();
+  }
+  EXPECT_TRUE(items["LevelItem 1"]);
+  EXPECT_TRUE(items["LevelItem 2"]);
+  EXPECT_FALSE(items["LevelItem 3"]);
+  const json& replay = again.states[2];
+  EXPECT_EQ(replay["current_stage"], 0);
+  EXPECT_EQ(replay["menus"], json::array({"StartMenu"}));
 }
 
 // A fall offers the revive video. Watched to the end, it puts the character back on the roof it
