@@ -601,7 +601,7 @@ void GameSceneBuilder::BuildMenus() {
   engine::UiText& loading = art.Text("PreloadLoadingText", root, "", 40, {0.5f, 0}, {0, 60},
                                      {900, 70}, engine::Color::White());
   loading.SetOutline({3.0f, MenuArt::INK});
-  loading.gameObject().AddComponent<UILocalization>().Key = "Loading";
+  UILocalization::Attach(loading, "Loading");
   loading.gameObject().SetActive(false);
   menus_.loadingText = &loading.gameObject();
 

@@ -129,6 +129,10 @@ engine::Button& MenuArt::Button(const std::string& name, engine::Transform& pare
   return button;
 }
 
+engine::UiText& MenuArt::Caption(engine::Button& button) {
+  return *button.gameObject().transform().GetChild(0)->gameObject().GetComponent<engine::UiText>();
+}
+
 engine::Button& MenuArt::RoundButton(const std::string& name, engine::Transform& parent,
                                      const engine::Sprite* icon, Vector2 anchor, Vector2 position,
                                      float size) const {

@@ -86,6 +86,8 @@ struct MenuArt {
                          const engine::Sprite* icon, engine::Vector2 anchor,
                          engine::Vector2 position, engine::Vector2 size,
                          float fontSize = 56.0f) const;
+  // The caption of a button made by Button.
+  static engine::UiText& Caption(engine::Button& button);
   // A round button holding an icon alone.
   engine::Button& RoundButton(const std::string& name, engine::Transform& parent,
                               const engine::Sprite* icon, engine::Vector2 anchor,

@@ -10,6 +10,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/ui/MenuArt.h"
+#include "game/ui/localization/UILocalization.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ MessageMenu& MessageMenu::Build(engine::Transform& canvas, const MenuArt& art) {
                                      nullptr, {0.5f, 0}, {0, 130}, {420, 160}, 60);
   close.onClick.Add([&menu] { menu.CloseMenu(); });
   menu.closeButton = &close;
-  menu.localizedTexts.Add(close, "OK");
+  UILocalization::Attach(MenuArt::Caption(close), "OK");
   menu.gameObject().SetActive(false);
   return menu;
 }

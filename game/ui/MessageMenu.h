@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "game/ui/LocalizedTexts.h"
 #include "game/ui/Menu.h"
 
 namespace engine {
@@ -31,10 +30,6 @@ class MessageMenu : public Menu {
 
   // Builds the box under canvas, hidden: "MessageText" and "CloseButton", which closes it.
   static MessageMenu& Build(engine::Transform& canvas, const MenuArt& art);
-  void UpdateLocalization() override { localizedTexts.Refresh(); }
-
- private:
-  LocalizedTexts localizedTexts;
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/data/PlayerPrefSO.h"
 #include "game/ui/SoundButton.h"
 #include "game/ui/localization/StringExtension.h"
+#include "game/ui/localization/UILocalization.h"
 
 namespace game {
 
@@ -112,18 +113,14 @@ StartMenu& StartMenu::Build(engine::Transform& canvas, const MenuArt& art) {
   engine::Button& start = art.Button("StartButton", root, art.buttonPrimary, "", art.iconPlay,
                                      {0.5f, 0}, {0, 470}, {640, 200}, 72);
   start.onClick.Add([&menu] { menu.OnStartButtonClick(); });
-  menu.localizedTexts.Add(start, "Start");
+  UILocalization::Attach(MenuArt::Caption(start), "Start");
 
   engine::Button& levels = art.Button("LevelButton", root, art.buttonSecondary, "", art.iconLevels,
                                       {0.5f, 0}, {0, 240}, {480, 150}, 56);
   levels.onClick.Add([&menu] { menu.OnLevelButtonClick(); });
-  menu.localizedTexts.Add(levels, "Levels");
+  UILocalization::Attach(MenuArt::Caption(levels), "Levels");
   menu.gameObject().SetActive(false);
   return menu;
-}
-
-void StartMenu::UpdateLocalization() {
-  localizedTexts.Refresh();
 }
 
 }  // namespace game

@@ -7,7 +7,6 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/GameObject.h"
-#include "game/ui/LocalizedTexts.h"
 #include "game/ui/Menu.h"
 #include "game/ui/MenuArt.h"
 
@@ -60,16 +59,11 @@ class StartMenu : public Menu {
   void OnSettingButtonClick();
   void OnLevelButtonClick();
   void OnLanguageButtonClick();
-  // Refreshes the buttons' captions in the current language.
-  void UpdateLocalization() override;
 
   // Builds the menu under canvas (hidden until opened) with its buttons wired: "StartButton",
   // "LevelButton", "SettingButton", "SoundButton" and "LanguageButton" in "SettingBg",
   // "GachaNotificationIcon".
   static StartMenu& Build(engine::Transform& canvas, const MenuArt& art);
-
- private:
-  LocalizedTexts localizedTexts;
 };
 
 }  // namespace game

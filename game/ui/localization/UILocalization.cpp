@@ -1,9 +1,20 @@
 #include "game/ui/localization/UILocalization.h"
 
+#include <utility>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiText.h"
 #include "game/ui/localization/LocalizationService.h"
 #include "game/ui/localization/StringExtension.h"
 
 namespace game {
+
+UILocalization& UILocalization::Attach(engine::UiText& label, std::string key) {
+  label.SetText(StringExtension::ParceNewLine(StringExtension::Translate(key)));
+  auto& localization = label.gameObject().AddComponent<UILocalization>();
+  localization.Key = std::move(key);
+  return localization;
+}
 
 void UILocalization::Start() {
   Initialize();

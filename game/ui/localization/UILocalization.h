@@ -7,6 +7,10 @@
 #include "game/ui/localization/TextObject.h"
 #include "game/ui/localization/TextType.h"
 
+namespace engine {
+class UiText;
+}
+
 namespace game {
 
 // Shows the current language's text of Key in the text component of its scene object, and
@@ -16,6 +20,9 @@ class UILocalization : public engine::Component {
  public:
   // The text key; set with the scene.
   std::string Key;
+
+  // Shows key's text on label now, and again whenever the language changes.
+  static UILocalization& Attach(engine::UiText& label, std::string key);
 
   void Start() override;
   void OnDestroy() override;
