@@ -17,6 +17,9 @@ for candidate in "$root/build/release/apps/skyleap/skyleap" "$root/build/debug/a
 done
 [[ -n "$game" ]] || { echo "no built game under build/; run scripts/play.sh or scripts/test.sh first" >&2; exit 1; }
 mkdir -p "$out"
+# Pictures are what this is for: a sanitizer build's leak report (the tests check leaks) would
+# only fail the run over the caches of the window's drivers.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
