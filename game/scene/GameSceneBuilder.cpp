@@ -300,6 +300,7 @@ void GameSceneBuilder::BuildWorld() {
   BuildAudio();
   BuildMenus();
   BuildFlow();
+  BuildStartUp();
 }
 
 void GameSceneBuilder::BuildPlayer() {
@@ -697,9 +698,11 @@ void GameSceneBuilder::BuildFlow() {
     dressing.SetGameEvent(channels_.initManagerEvent);
     dressing.GetResponse().Add(gameScene_, [this] { DressCharacter(); });
   }
-
   scene.CreateObject("VideoAdsManager").AddComponent<VideoAdsManager>();
+}
 
+void GameSceneBuilder::BuildStartUp() {
+  engine::Scene& scene = services_.engine->scene();
   GameObject& preloadObject = scene.CreateObject("Preloader");
   preloader_ = &preloadObject.AddComponent<Preloader>();
   Preloader& p = *preloader_;

@@ -130,6 +130,8 @@ class GameSceneBuilder {
   // Every label of the canvas takes the font of the current language's script.
   void StyleLabelsByScript(engine::Canvas& canvas);
   void BuildFlow();
+  // The preloader, and the offline answers to its requests while the game has no server.
+  void BuildStartUp();
   // Until the skin component exists: the parts show the skin the local record wears.
   void DressCharacter();
 
