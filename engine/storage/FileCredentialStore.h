@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/CredentialStore.h"
+#include "engine/storage/JsonObjectFile.h"
 
 namespace engine {
 
@@ -23,13 +24,12 @@ class FileCredentialStore : public CredentialStore {
   bool Delete(std::string_view key) override;
   const char* kind() const override { return "private file"; }
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return file_.path(); }
 
  private:
   void ReadFile();
-  bool Commit();
 
-  std::filesystem::path path_;
+  JsonObjectFile file_;
   nlohmann::json values_ = nlohmann::json::object();
 };
 

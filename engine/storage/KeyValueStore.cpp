@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/storage/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -27,52 +26,9 @@ bool IsWritable(std::string_view text) {
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::filesystem::path directory, std::string fileName)
-    : path_(std::move(directory) / fileName) {
-  Load();
-}
-
-void KeyValueStore::Load() {
-  values_ = nlohmann::json::object();
-  const AtomicFile::ReadResult read = AtomicFile::Read(path_);
-  if (read.status == AtomicFile::ReadResult::Status::Missing) {
-    return;
-  }
-  std::string problem;
-  if (read.status == AtomicFile::ReadResult::Status::Failed) {
-    problem = read.error;
-  } else if (read.contents.empty()) {
-    problem = "the file is empty";
-  } else {
-    try {
-      nlohmann::json parsed = nlohmann::json::parse(read.contents);
-      if (parsed.is_object()) {
-        values_ = std::move(parsed);
-        return;
-      }
-      problem = "it does not hold a JSON object";
-    } catch (const nlohmann::json::parse_error& e) {
-      // Only the position: the parser's own message quotes the file's contents.
-      problem = "invalid JSON at byte " + std::to_string(e.byte);
-    }
-  }
-  const std::optional<std::filesystem::path> aside = AtomicFile::MoveAside(path_);
-  if (aside) {
-    Log::Warning("Preferences file " + path_.string() + " is unreadable (" + problem +
-                 "); kept as " + aside->string() + ", starting with empty preferences");
-  } else {
-    Log::Error("Preferences file " + path_.string() + " is unreadable (" + problem +
-               ") and could not be moved aside; starting with empty preferences");
-  }
-}
-
-bool KeyValueStore::Commit() {
-  const std::optional<std::string> failure = AtomicFile::Write(path_, values_.dump(), kFileMode);
-  if (failure) {
-    Log::Error("Unable to save preferences to " + path_.string() + ": " + *failure);
-    return false;
-  }
-  return true;
-}
+    : file_(std::move(directory) / fileName, kFileMode,
+            {"Preferences file", "preferences", "starting with empty preferences"}),
+      values_(file_.Read().value_or(nlohmann::json::object())) {}
 
 const nlohmann::json* KeyValueStore::Find(std::string_view key) const {
   const auto it = values_.find(key);
@@ -141,7 +97,7 @@ bool KeyValueStore::Put(std::string_view key, nlohmann::json value) {
     return false;
   }
   values_[std::string(key)] = std::move(value);
-  return Commit();
+  return file_.Write(values_);
 }
 
 bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
@@ -177,12 +133,12 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
     return true;
   }
   values_.erase(it);
-  return Commit();
+  return file_.Write(values_);
 }
 
 bool KeyValueStore::DeleteAll() {
   values_ = nlohmann::json::object();
-  return Commit();
+  return file_.Write(values_);
 }
 
 }  // namespace engine

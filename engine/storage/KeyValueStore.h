@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/JsonObjectFile.h"
+
 namespace engine {
 
 // The device's persistent key-value store: string, int and float values under text keys, kept
@@ -20,7 +22,7 @@ class KeyValueStore {
   // Loads `directory`/`fileName`; the folder must exist (see DataDirectory).
   explicit KeyValueStore(std::filesystem::path directory, std::string fileName = FILE_NAME);
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return file_.path(); }
 
   // A key holding an empty text exists; a deleted key does not.
   bool HasKey(std::string_view key) const;
@@ -45,12 +47,10 @@ class KeyValueStore {
   bool DeleteAll();
 
  private:
-  void Load();
-  bool Commit();
   bool Put(std::string_view key, nlohmann::json value);
   const nlohmann::json* Find(std::string_view key) const;
 
-  std::filesystem::path path_;
+  JsonObjectFile file_;
   nlohmann::json values_ = nlohmann::json::object();
 };
 

@@ -166,20 +166,18 @@ class ClipCache {
   std::map<std::string, engine::AudioClip*> clips_;
 };
 
-}  // namespace
-
-DataLoadResult SoundLoader::Load(std::string_view text, std::string_view file,
-                                 const std::filesystem::path& soundDir, engine::AudioSystem& audio,
-                                 engine::AssetRegistry& assets) {
-  DataLoadResult result;
-  const std::string fileName(file);
-  SoundParser parser(fileName, soundDir, assets, result);
-  if (const std::optional<nlohmann::json> document =
-          JsonFieldReader::Parse(text, fileName, result)) {
-    parser.ParseDocument(*document);
-  }
-  if (result.ok()) {
-    ClipCache clips(fileName, soundDir, audio, assets, result);
+// Parses the sounds, then loads their clips and creates the AudioSOs when nothing is wrong.
+JsonFieldReader::DocumentReader ReadSounds(const std::filesystem::path& soundDir,
+                                           engine::AudioSystem& audio,
+                                           engine::AssetRegistry& assets) {
+  return [&soundDir, &audio, &assets](const nlohmann::json& document, const std::string& file,
+                                      DataLoadResult& result) {
+    SoundParser parser(file, soundDir, assets, result);
+    parser.ParseDocument(document);
+    if (!result.ok()) {
+      return;
+    }
+    ClipCache clips(file, soundDir, audio, assets, result);
     struct Loaded {
       engine::AudioClip* audioClip;
       engine::AudioClip* secondHalfLoopingClip;
@@ -188,32 +186,32 @@ DataLoadResult SoundLoader::Load(std::string_view text, std::string_view file,
     for (const ParsedSound& sound : parser.sounds) {
       loaded.push_back({clips.Get(sound.audioClip), clips.Get(sound.secondHalfLoopingClip)});
     }
-    if (result.ok()) {
-      for (std::size_t i = 0; i < parser.sounds.size(); ++i) {
-        const ParsedSound& sound = parser.sounds[i];
-        auto& audioSO = assets.Create<AudioSO>(sound.name);
-        audioSO.audioClip = loaded[i].audioClip;
-        audioSO.volume = sound.volume;
-        audioSO.secondHalfLoopingClip = loaded[i].secondHalfLoopingClip;
-        audioSO.secondHalfLoopingClipVolume = sound.secondHalfLoopingClipVolume;
-      }
+    if (!result.ok()) {
+      return;
     }
-  }
-  JsonFieldReader::LogAll(result);
-  return result;
+    for (std::size_t i = 0; i < parser.sounds.size(); ++i) {
+      const ParsedSound& sound = parser.sounds[i];
+      auto& audioSO = assets.Create<AudioSO>(sound.name);
+      audioSO.audioClip = loaded[i].audioClip;
+      audioSO.volume = sound.volume;
+      audioSO.secondHalfLoopingClip = loaded[i].secondHalfLoopingClip;
+      audioSO.secondHalfLoopingClipVolume = sound.secondHalfLoopingClipVolume;
+    }
+  };
+}
+
+}  // namespace
+
+DataLoadResult SoundLoader::Load(std::string_view text, std::string_view file,
+                                 const std::filesystem::path& soundDir, engine::AudioSystem& audio,
+                                 engine::AssetRegistry& assets) {
+  return JsonFieldReader::Load(text, file, ReadSounds(soundDir, audio, assets));
 }
 
 DataLoadResult SoundLoader::LoadFile(const std::filesystem::path& path,
                                      const std::filesystem::path& soundDir,
                                      engine::AudioSystem& audio, engine::AssetRegistry& assets) {
-  const std::string file = path.filename().string();
-  DataLoadResult result;
-  const std::optional<std::string> text = JsonFieldReader::ReadText(path, file, result);
-  if (!text) {
-    JsonFieldReader::LogAll(result);
-    return result;
-  }
-  return Load(*text, file, soundDir, audio, assets);
+  return JsonFieldReader::LoadFile(path, ReadSounds(soundDir, audio, assets));
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "game/gameplay/BackgroundTemplates.h"
 
 #include <cmath>
-#include <limits>
-#include <utility>
+#include <optional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
@@ -16,25 +16,12 @@
 #include "game/gameplay/BackgroundPicture.h"
 #include "game/gameplay/BgBuilding.h"
 #include "game/levels/JsonFieldReader.h"
+#include "game/levels/SpriteManifest.h"
 
 namespace game {
 namespace {
 
 constexpr std::string_view BACKDROP_PREFIX = "backdrop/";
-
-bool Pair(const nlohmann::json& value, engine::Vector2& out) {
-  if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
-    return false;
-  }
-  const double x = value[0].get<double>();
-  const double y = value[1].get<double>();
-  constexpr double LIMIT = std::numeric_limits<float>::max();
-  if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > LIMIT || std::fabs(y) > LIMIT) {
-    return false;
-  }
-  out = {static_cast<float>(x), static_cast<float>(y)};
-  return true;
-}
 
 // "backdrop/Japan/Landmark/a" -> Landmark.
 std::optional<BackdropType> KindOf(std::string_view name) {
@@ -88,59 +75,6 @@ float BackgroundTemplates::FollowCameraRate(BackdropType type) {
   return 0.5f;
 }
 
-std::optional<BackgroundTemplates::Manifest> BackgroundTemplates::ReadManifest(
-    std::string_view text, std::string_view file, DataLoadResult& result) {
-  const std::string fileName(file);
-  const std::size_t errorsBefore = result.errors.size();
-  const std::optional<nlohmann::json> document = JsonFieldReader::Parse(text, fileName, result);
-  if (!document) {
-    return std::nullopt;
-  }
-  if (!document->is_object() || !document->contains("sprites") ||
-      !(*document)["sprites"].is_object()) {
-    result.errors.push_back(fileName + ": sprites: must be a JSON object of pictures");
-    return std::nullopt;
-  }
-  Manifest manifest;
-  for (const auto& [name, value] : (*document)["sprites"].items()) {
-    const std::string path = "sprites." + name;
-    ManifestSprite entry;
-    const bool shaped = value.is_object() && value.contains("kind") && value["kind"].is_string() &&
-                        value.contains("file") && value["file"].is_string() &&
-                        value.contains("size") && Pair(value["size"], entry.size) &&
-                        entry.size.x > 0.0f && entry.size.y > 0.0f;
-    if (!shaped) {
-      result.errors.push_back(fileName + ": " + path +
-                              ": needs a kind, a file and a positive size [w, h]");
-      continue;
-    }
-    entry.kind = value["kind"].get<std::string>();
-    entry.file = value["file"].get<std::string>();
-    if (value.contains("pivot")) {
-      engine::Vector2 pivot;
-      if (!Pair(value["pivot"], pivot)) {
-        result.errors.push_back(fileName + ": " + path + ".pivot: must be [x, y]");
-        continue;
-      }
-      entry.pivot = {pivot.x, 1.0f - pivot.y};
-    }
-    if (value.contains("reference_pixels")) {
-      engine::Vector2 reference;
-      if (!Pair(value["reference_pixels"], reference) || !(reference.x > 0.0f)) {
-        result.errors.push_back(fileName + ": " + path +
-                                ".reference_pixels: must be a positive [w, h]");
-        continue;
-      }
-      entry.pixelsPerUnit = reference.x / entry.size.x;
-    }
-    manifest.emplace(name, std::move(entry));
-  }
-  if (result.errors.size() != errorsBefore) {
-    return std::nullopt;
-  }
-  return manifest;
-}
-
 const engine::Sprite* BackgroundTemplates::LoadSprite(engine::TextureCache& textures,
                                                       const ManifestSprite& entry) {
   const engine::Sprite* sprite = textures.LoadSprite(entry.file, entry.pixelsPerUnit, entry.pivot);
@@ -156,23 +90,23 @@ const engine::Sprite* BackgroundTemplates::LoadSprite(engine::TextureCache& text
   return sprite;
 }
 
-ParticlesSO::SpriteSource BackgroundTemplates::SpriteSourceFor(
-    engine::TextureCache& textures, std::shared_ptr<const Manifest> manifest) {
-  return [&textures, manifest](std::string_view name) -> std::function<const engine::Sprite*()> {
-    const auto it = manifest->find(name);
-    if (it == manifest->end()) {
+ParticlesSO::SpriteSource BackgroundTemplates::SpriteSourceFor(engine::TextureCache& textures,
+                                                               const SpriteManifest& manifest) {
+  return [&textures, &manifest](std::string_view name) -> std::function<const engine::Sprite*()> {
+    const ManifestSprite* found = manifest.Find(name);
+    if (found == nullptr) {
       return {};
     }
-    const ManifestSprite entry = it->second;
-    return [&textures, entry] { return LoadSprite(textures, entry); };
+    return [&textures, entry = *found] { return LoadSprite(textures, entry); };
   };
 }
 
 DataLoadResult BackgroundTemplates::Register(engine::Engine& engine, engine::TextureCache& textures,
-                                             const Manifest& manifest) {
+                                             const std::vector<ManifestSprite>& sprites) {
   DataLoadResult result;
   engine::AssetRegistry& assets = engine.assets();
-  for (const auto& [name, entry] : manifest) {
+  for (const ManifestSprite& entry : sprites) {
+    const std::string& name = entry.name;
     const bool backdrop = entry.kind == "backdrop";
     const bool background = entry.kind == "background";
     if (!backdrop && !background) {
@@ -225,29 +159,31 @@ DataLoadResult BackgroundTemplates::Register(engine::Engine& engine, engine::Tex
 
 DataLoadResult BackgroundTemplates::RegisterAll(engine::Engine& engine,
                                                 engine::TextureCache& textures,
+                                                const SpriteManifest& manifest,
+                                                ParticlesSO& particlesSO,
+                                                const std::filesystem::path& assetDir) {
+  DataLoadResult result = Register(engine, textures, manifest.sprites());
+  const DataLoadResult particles =
+      ParticlesSO::LoadFile(assetDir / "data" / "particles.json",
+                            SpriteSourceFor(textures, manifest), engine.assets(), particlesSO);
+  result.errors.insert(result.errors.end(), particles.errors.begin(), particles.errors.end());
+  result.warnings.insert(result.warnings.end(), particles.warnings.begin(),
+                         particles.warnings.end());
+  return result;
+}
+
+DataLoadResult BackgroundTemplates::RegisterAll(engine::Engine& engine,
+                                                engine::TextureCache& textures,
                                                 ParticlesSO& particlesSO,
                                                 const std::filesystem::path& assetDir) {
   DataLoadResult result;
-  const std::optional<std::string> text =
-      JsonFieldReader::ReadText(assetDir / "data" / "sprites.json", "sprites.json", result);
-  std::optional<Manifest> manifest;
-  if (text) {
-    manifest = ReadManifest(*text, "sprites.json", result);
-  }
+  const std::optional<SpriteManifest> manifest =
+      SpriteManifest::LoadFile(assetDir / "data" / "sprites.json", assetDir, result);
   if (!manifest) {
     JsonFieldReader::LogAll(result);
     return result;
   }
-  auto shared = std::make_shared<const Manifest>(std::move(*manifest));
-  const DataLoadResult templates = Register(engine, textures, *shared);
-  const DataLoadResult particles =
-      ParticlesSO::LoadFile(assetDir / "data" / "particles.json", SpriteSourceFor(textures, shared),
-                            engine.assets(), particlesSO);
-  for (const DataLoadResult* part : {&templates, &particles}) {
-    result.errors.insert(result.errors.end(), part->errors.begin(), part->errors.end());
-    result.warnings.insert(result.warnings.end(), part->warnings.begin(), part->warnings.end());
-  }
-  return result;
+  return RegisterAll(engine, textures, *manifest, particlesSO, assetDir);
 }
 
 }  // namespace game

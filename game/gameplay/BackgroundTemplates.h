@@ -1,17 +1,13 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
+#include <vector>
 
 #include "engine/app/Engine.h"
-#include "engine/math/Vector2.h"
 #include "game/gameplay/ParticlesSO.h"
 #include "game/levels/BackdropType.h"
 #include "game/levels/DataLoadResult.h"
+#include "game/levels/ManifestSprite.h"
 
 namespace engine {
 class Sprite;
@@ -19,6 +15,8 @@ class TextureCache;
 }  // namespace engine
 
 namespace game {
+
+class SpriteManifest;
 
 // The scenery's templates, built from the art manifest (assets/data/sprites.json):
 //   "backdrop/<Country>/<Kind>/<v>"  a backdrop piece: BgBuilding + SpriteRenderer, with the
@@ -32,41 +30,34 @@ namespace game {
 //   background picture -100, Cloud -60, BackBuilding -50, Landmark -40, Building -30, Tree -20.
 class BackgroundTemplates {
  public:
-  // One picture of the manifest.
-  struct ManifestSprite {
-    std::string kind;  // "backdrop", "background", "particle", ...
-    std::string file;  // relative to the asset folder
-    engine::Vector2 size;
-    // Engine convention: (0, 0) bottom-left, (1, 1) top-right. The manifest measures from the
-    // top-left with y downward.
-    engine::Vector2 pivot{0.5f, 0.5f};
-    // Picture pixels per world unit: 100 for world sprites, or the reference pixels ÷ size.
-    float pixelsPerUnit = 100.0f;
-  };
-  using Manifest = std::map<std::string, ManifestSprite, std::less<>>;
+  // The scenery's pictures are the manifest's.
+  using ManifestSprite = game::ManifestSprite;
 
   static constexpr int BACKGROUND_SORTING_ORDER = -100;
   static int SortingOrder(BackdropType type);
   // Share of the camera's motion a kind follows: the farther back, the closer to 1.
   static float FollowCameraRate(BackdropType type);
 
-  // The manifest's "sprites"; none, with errors, when the document or an entry is malformed.
-  static std::optional<Manifest> ReadManifest(std::string_view text, std::string_view file,
-                                              DataLoadResult& result);
   // The manifest picture as a sprite for the current screen; loaded once, null (logged) when
   // the file cannot be read. A picture whose size disagrees with the manifest is scaled to it.
   static const engine::Sprite* LoadSprite(engine::TextureCache& textures,
                                           const ManifestSprite& entry);
-  // Loaders of the manifest's pictures for the particle effects.
+  // Loaders of the manifest's pictures for the particle effects; the manifest is only read
+  // while the effects load.
   static ParticlesSO::SpriteSource SpriteSourceFor(engine::TextureCache& textures,
-                                                   std::shared_ptr<const Manifest> manifest);
+                                                   const SpriteManifest& manifest);
 
-  // Registers the backdrop and background templates of the manifest in engine.assets(), with a
-  // StringVariable "<name>/id" per background picture. The texture cache must outlive them.
+  // Registers the backdrop and background templates among the pictures in engine.assets(), with
+  // a StringVariable "<name>/id" per background picture. The texture cache must outlive them.
   static DataLoadResult Register(engine::Engine& engine, engine::TextureCache& textures,
-                                 const Manifest& manifest);
-  // What the scene calls once, before it loads themes.json: reads data/sprites.json and
-  // data/particles.json under assetDir, registers every template above and fills particlesSO.
+                                 const std::vector<ManifestSprite>& sprites);
+  // What the scene calls once, before it loads themes.json: registers every template above from
+  // the manifest, loads data/particles.json under assetDir and fills particlesSO.
+  static DataLoadResult RegisterAll(engine::Engine& engine, engine::TextureCache& textures,
+                                    const SpriteManifest& manifest, ParticlesSO& particlesSO,
+                                    const std::filesystem::path& assetDir = SKYLEAP_ASSET_DIR);
+  // The same with the manifest read from data/sprites.json under assetDir, for the scenery on
+  // its own.
   static DataLoadResult RegisterAll(engine::Engine& engine, engine::TextureCache& textures,
                                     ParticlesSO& particlesSO,
                                     const std::filesystem::path& assetDir = SKYLEAP_ASSET_DIR);

@@ -368,6 +368,41 @@ engine::TemplateOf<engine::ParticleSystem> DrawFrom(
   return list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
 }
 
+// Parses the effects, then registers their templates and fills the lists when nothing is wrong.
+JsonFieldReader::DocumentReader ReadEffects(const ParticlesSO::SpriteSource& sprites,
+                                            engine::AssetRegistry& assets,
+                                            ParticlesSO& particlesSO) {
+  return [&sprites, &assets, &particlesSO](const nlohmann::json& document, const std::string& file,
+                                           DataLoadResult& result) {
+    ParticlesParser parser(file, sprites, result);
+    parser.ParseDocument(document);
+    for (std::size_t i = 0; i < parser.effects.size(); ++i) {
+      if (assets.Find<engine::Template>(parser.effects[i].name) != nullptr) {
+        result.errors.push_back(file + ": effects[" + std::to_string(i) +
+                                "].name: a template named " +
+                                JsonFieldReader::Quote(parser.effects[i].name) + " exists already");
+      }
+    }
+    if (!result.ok()) {
+      return;
+    }
+    std::map<std::string, const engine::Template*> registered;
+    for (EffectRecipe& effect : parser.effects) {
+      auto recipe = std::make_shared<const EffectRecipe>(std::move(effect));
+      const std::string name = recipe->name;
+      registered[name] = &assets.Create<engine::Template>(
+          name,
+          engine::Template::Recipe(
+              [recipe](engine::Scene& scene, engine::Transform* parent) -> engine::GameObject& {
+                return Build(*recipe, recipe->name, scene, parent);
+              }));
+    }
+    particlesSO.jumpDustCloudParticles = Resolve(parser.jumpDustCloud, registered);
+    particlesSO.landParticles = Resolve(parser.land, registered);
+    particlesSO.scoreParticles = Resolve(parser.score, registered);
+  };
+}
+
 }  // namespace
 
 engine::TemplateOf<engine::ParticleSystem> ParticlesSO::GetRandomJumpDustCloud() const {
@@ -385,49 +420,12 @@ engine::TemplateOf<engine::ParticleSystem> ParticlesSO::GetRandomScoreParticle()
 DataLoadResult ParticlesSO::Load(std::string_view text, std::string_view file,
                                  const SpriteSource& sprites, engine::AssetRegistry& assets,
                                  ParticlesSO& particlesSO) {
-  DataLoadResult result;
-  ParticlesParser parser(std::string(file), sprites, result);
-  if (const std::optional<nlohmann::json> document =
-          JsonFieldReader::Parse(text, std::string(file), result)) {
-    parser.ParseDocument(*document);
-  }
-  for (std::size_t i = 0; i < parser.effects.size(); ++i) {
-    if (assets.Find<engine::Template>(parser.effects[i].name) != nullptr) {
-      result.errors.push_back(std::string(file) + ": effects[" + std::to_string(i) +
-                              "].name: a template named " +
-                              JsonFieldReader::Quote(parser.effects[i].name) + " exists already");
-    }
-  }
-  if (result.ok()) {
-    std::map<std::string, const engine::Template*> registered;
-    for (EffectRecipe& effect : parser.effects) {
-      auto recipe = std::make_shared<const EffectRecipe>(std::move(effect));
-      const std::string name = recipe->name;
-      registered[name] = &assets.Create<engine::Template>(
-          name,
-          engine::Template::Recipe(
-              [recipe](engine::Scene& scene, engine::Transform* parent) -> engine::GameObject& {
-                return Build(*recipe, recipe->name, scene, parent);
-              }));
-    }
-    particlesSO.jumpDustCloudParticles = Resolve(parser.jumpDustCloud, registered);
-    particlesSO.landParticles = Resolve(parser.land, registered);
-    particlesSO.scoreParticles = Resolve(parser.score, registered);
-  }
-  JsonFieldReader::LogAll(result);
-  return result;
+  return JsonFieldReader::Load(text, file, ReadEffects(sprites, assets, particlesSO));
 }
 
 DataLoadResult ParticlesSO::LoadFile(const std::filesystem::path& path, const SpriteSource& sprites,
                                      engine::AssetRegistry& assets, ParticlesSO& particlesSO) {
-  const std::string file = path.filename().string();
-  DataLoadResult result;
-  const std::optional<std::string> text = JsonFieldReader::ReadText(path, file, result);
-  if (!text) {
-    JsonFieldReader::LogAll(result);
-    return result;
-  }
-  return Load(*text, file, sprites, assets, particlesSO);
+  return JsonFieldReader::LoadFile(path, ReadEffects(sprites, assets, particlesSO));
 }
 
 }  // namespace game

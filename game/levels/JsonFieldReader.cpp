@@ -165,14 +165,41 @@ std::string JsonFieldReader::Quote(std::string_view text) {
       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::optional<nlohmann::json> JsonFieldReader::Parse(std::string_view text, const std::string& file,
-                                                     DataLoadResult& result) {
+void JsonFieldReader::Read(std::string_view text, std::string_view file, DataLoadResult& result,
+                           const DocumentReader& read) {
+  const std::string fileName(file);
+  nlohmann::json document;
   try {
-    return nlohmann::json::parse(text.begin(), text.end());
+    document = nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& e) {
-    result.errors.push_back(Line(file, {}, std::string("malformed JSON: ") + e.what()));
-    return std::nullopt;
+    result.errors.push_back(Line(fileName, {}, std::string("malformed JSON: ") + e.what()));
+    return;
   }
+  read(document, fileName, result);
+}
+
+void JsonFieldReader::ReadFile(const std::filesystem::path& path, DataLoadResult& result,
+                               const DocumentReader& read) {
+  const std::string file = path.filename().string();
+  if (const std::optional<std::string> text = ReadText(path, file, result)) {
+    Read(*text, file, result, read);
+  }
+}
+
+DataLoadResult JsonFieldReader::Load(std::string_view text, std::string_view file,
+                                     const DocumentReader& read) {
+  DataLoadResult result;
+  Read(text, file, result, read);
+  LogAll(result);
+  return result;
+}
+
+DataLoadResult JsonFieldReader::LoadFile(const std::filesystem::path& path,
+                                         const DocumentReader& read) {
+  DataLoadResult result;
+  ReadFile(path, result, read);
+  LogAll(result);
+  return result;
 }
 
 std::optional<std::string> JsonFieldReader::ReadText(const std::filesystem::path& path,

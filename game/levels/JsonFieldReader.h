@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,9 +90,22 @@ class JsonFieldReader {
   // A text as a JSON string literal, safe to put in a log line.
   static std::string Quote(std::string_view text);
 
-  // The document in text, or none with an error naming the file when it is not valid JSON.
-  static std::optional<nlohmann::json> Parse(std::string_view text, const std::string& file,
-                                             DataLoadResult& result);
+  // What a loader does with the document of an authored file: reads it, reporting every
+  // mistake into result under the file's name.
+  using DocumentReader = std::function<void(const nlohmann::json& document, const std::string& file,
+                                            DataLoadResult& result)>;
+  // Parses text, the contents of the file named file, and hands the document to read. A text
+  // that is not valid JSON is one error naming the file, and read is not called.
+  static void Read(std::string_view text, std::string_view file, DataLoadResult& result,
+                   const DocumentReader& read);
+  // Reads the file at path first, naming errors after its file name.
+  static void ReadFile(const std::filesystem::path& path, DataLoadResult& result,
+                       const DocumentReader& read);
+  // As Read and ReadFile, for a loader of its own: returns what the load found and logs it.
+  static DataLoadResult Load(std::string_view text, std::string_view file,
+                             const DocumentReader& read);
+  static DataLoadResult LoadFile(const std::filesystem::path& path, const DocumentReader& read);
+
   // The whole file, or none with an error naming the file.
   static std::optional<std::string> ReadText(const std::filesystem::path& path,
                                              const std::string& file, DataLoadResult& result);

@@ -222,18 +222,17 @@ class LevelParser {
   DataLoadResult& result_;
 };
 
-}  // namespace
-
-DataLoadResult LevelLoader::Load(std::string_view text, std::string_view file,
-                                 CountryThemeCollectionSO& themes, engine::AssetRegistry& assets,
-                                 LevelCollectionSO& collection) {
-  DataLoadResult result;
-  LevelParser parser(std::string(file), themes, result);
-  if (const std::optional<nlohmann::json> document =
-          JsonFieldReader::Parse(text, std::string(file), result)) {
-    parser.ParseDocument(*document);
-  }
-  if (result.ok()) {
+// Parses the levels, then creates them and replaces the collection's links when nothing is wrong.
+JsonFieldReader::DocumentReader ReadLevels(CountryThemeCollectionSO& themes,
+                                           engine::AssetRegistry& assets,
+                                           LevelCollectionSO& collection) {
+  return [&themes, &assets, &collection](const nlohmann::json& document, const std::string& file,
+                                         DataLoadResult& result) {
+    LevelParser parser(file, themes, result);
+    parser.ParseDocument(document);
+    if (!result.ok()) {
+      return;
+    }
     std::vector<LevelSO*> created;
     for (const std::unique_ptr<LevelSO>& parsed : parser.levels) {
       auto& level = assets.Create<LevelSO>(parsed->name());
@@ -245,22 +244,21 @@ DataLoadResult LevelLoader::Load(std::string_view text, std::string_view file,
       collection.levelSOLinks.push_back(
           LevelSOLink{parsed.count, created[parser.levelIndex.find(parsed.level)->second]});
     }
-  }
-  JsonFieldReader::LogAll(result);
-  return result;
+  };
+}
+
+}  // namespace
+
+DataLoadResult LevelLoader::Load(std::string_view text, std::string_view file,
+                                 CountryThemeCollectionSO& themes, engine::AssetRegistry& assets,
+                                 LevelCollectionSO& collection) {
+  return JsonFieldReader::Load(text, file, ReadLevels(themes, assets, collection));
 }
 
 DataLoadResult LevelLoader::LoadFile(const std::filesystem::path& path,
                                      CountryThemeCollectionSO& themes,
                                      engine::AssetRegistry& assets, LevelCollectionSO& collection) {
-  const std::string file = path.filename().string();
-  DataLoadResult result;
-  const std::optional<std::string> text = JsonFieldReader::ReadText(path, file, result);
-  if (!text) {
-    JsonFieldReader::LogAll(result);
-    return result;
-  }
-  return Load(*text, file, themes, assets, collection);
+  return JsonFieldReader::LoadFile(path, ReadLevels(themes, assets, collection));
 }
 
 }  // namespace game

@@ -190,18 +190,18 @@ class ThemeParser {
   std::map<Country, std::string> firstEntryOf_;
 };
 
-}  // namespace
-
-DataLoadResult ThemeLoader::Load(std::string_view text, std::string_view file,
-                                 const TemplateLookup& lookup, engine::AssetRegistry& assets,
-                                 CountryThemeCollectionSO& collection) {
-  DataLoadResult result;
-  ThemeParser parser(std::string(file), lookup, result);
-  if (const std::optional<nlohmann::json> document =
-          JsonFieldReader::Parse(text, std::string(file), result)) {
-    parser.ParseDocument(*document);
-  }
-  if (result.ok()) {
+// Parses the themes, then creates them and replaces the collection's entries when nothing is
+// wrong.
+JsonFieldReader::DocumentReader ReadThemes(const TemplateLookup& lookup,
+                                           engine::AssetRegistry& assets,
+                                           CountryThemeCollectionSO& collection) {
+  return [&lookup, &assets, &collection](const nlohmann::json& document, const std::string& file,
+                                         DataLoadResult& result) {
+    ThemeParser parser(file, lookup, result);
+    parser.ParseDocument(document);
+    if (!result.ok()) {
+      return;
+    }
     std::vector<CountryThemeSO*> created;
     for (ParsedTheme& parsed : parser.themes) {
       auto& theme = assets.Create<CountryThemeSO>(parsed.name);
@@ -222,22 +222,21 @@ DataLoadResult ThemeLoader::Load(std::string_view text, std::string_view file,
         entry.countryThemes.push_back(created[index]);
       }
     }
-  }
-  JsonFieldReader::LogAll(result);
-  return result;
+  };
+}
+
+}  // namespace
+
+DataLoadResult ThemeLoader::Load(std::string_view text, std::string_view file,
+                                 const TemplateLookup& lookup, engine::AssetRegistry& assets,
+                                 CountryThemeCollectionSO& collection) {
+  return JsonFieldReader::Load(text, file, ReadThemes(lookup, assets, collection));
 }
 
 DataLoadResult ThemeLoader::LoadFile(const std::filesystem::path& path,
                                      const TemplateLookup& lookup, engine::AssetRegistry& assets,
                                      CountryThemeCollectionSO& collection) {
-  const std::string file = path.filename().string();
-  DataLoadResult result;
-  const std::optional<std::string> text = JsonFieldReader::ReadText(path, file, result);
-  if (!text) {
-    JsonFieldReader::LogAll(result);
-    return result;
-  }
-  return Load(*text, file, lookup, assets, collection);
+  return JsonFieldReader::LoadFile(path, ReadThemes(lookup, assets, collection));
 }
 
 }  // namespace game

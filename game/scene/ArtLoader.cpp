@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/TextureCache.h"
-#include "game/scene/ManifestSprite.h"
-#include "game/scene/SpriteManifest.h"
+#include "game/levels/ManifestSprite.h"
+#include "game/levels/SpriteManifest.h"
 
 namespace game {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/scene/Template.h"
 #include "game/gameplay/Building.h"
 #include "game/gameplay/GameplayPhysics.h"
+#include "game/levels/SpriteManifest.h"
 #include "game/scene/ArtLoader.h"
-#include "game/scene/SpriteManifest.h"
 
 namespace game {
 

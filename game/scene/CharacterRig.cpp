@@ -7,8 +7,8 @@
 #include "engine/render/AnimationCurve.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/render/SpriteLibraryAsset.h"
+#include "game/levels/SpriteManifest.h"
 #include "game/scene/ArtLoader.h"
-#include "game/scene/SpriteManifest.h"
 
 namespace game {
 namespace {

@@ -176,8 +176,8 @@ bool GameSceneBuilder::LoadData() {
   Append(errors_, buildings);
 
   particles_ = &assets.Create<ParticlesSO>("ParticlesSO");
-  Append(errors_,
-         BackgroundTemplates::RegisterAll(e, *services_.textures, *particles_, services_.assetDir));
+  Append(errors_, BackgroundTemplates::RegisterAll(e, *services_.textures, *manifest_, *particles_,
+                                                   services_.assetDir));
 
   if (services_.audio != nullptr) {
     Append(errors_, SoundLoader::LoadFile(data / "sounds.json", services_.assetDir / "sounds",

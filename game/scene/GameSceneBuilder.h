@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/SpriteManifest.h"
 #include "game/scene/CharacterRig.h"
 #include "game/scene/MenuLayout.h"
 #include "game/scene/SceneChannels.h"
-#include "game/scene/SpriteManifest.h"
 
 namespace engine {
 class AudioSystem;

@@ -24,18 +24,13 @@ using engine::CredentialStore;
 using engine::FileCredentialStore;
 using engine::LogCapture;
 using engine::LogLevel;
+using testing_support::ModeOf;
 using testing_support::ReadAll;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
 using testing_support::WriteAll;
 
 constexpr const char* kToken = "eyJhbGciOiJIUzI1NiJ9.c2VjcmV0LXRva2Vu.q1w2e3r4t5y6";
-
-unsigned ModeOf(const std::filesystem::path& file) {
-  struct stat info {};
-  ::stat(file.c_str(), &info);
-  return info.st_mode & 07777;
-}
 
 void ExpectNoLineShows(const LogCapture& log, const std::string& secret) {
   for (const auto& line : log.lines()) {

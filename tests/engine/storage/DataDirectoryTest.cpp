@@ -1,7 +1,6 @@
 #include <optional>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataDirectory.h"
@@ -11,14 +10,9 @@
 namespace {
 
 using engine::DataDirectory;
+using testing_support::ModeOf;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
-
-unsigned ModeOf(const std::filesystem::path& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 07777;
-}
 
 TEST(DataDirectory, DefaultFollowsXdgDataHomeAndOtherwiseTheHomeFolder) {
   ScopedEnv home("HOME", "/home/player");

@@ -2,7 +2,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
@@ -13,15 +12,10 @@ namespace {
 using engine::KeyValueStore;
 using engine::LogCapture;
 using engine::LogLevel;
+using testing_support::ModeOf;
 using testing_support::ReadAll;
 using testing_support::TempDir;
 using testing_support::WriteAll;
-
-unsigned ModeOf(const std::filesystem::path& file) {
-  struct stat info {};
-  ::stat(file.c_str(), &info);
-  return info.st_mode & 07777;
-}
 
 TEST(KeyValueStore, EveryTypeSurvivesARestartAndEmptyTextIsStillAKey) {
   TempDir dir;

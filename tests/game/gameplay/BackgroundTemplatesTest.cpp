@@ -173,36 +173,18 @@ TEST_F(BackgroundTemplatesTest, BackgroundPicturesCarryTheirIdAndCoverTheView) {
   }
 }
 
-TEST_F(BackgroundTemplatesTest, AMalformedManifestIsRefused) {
-  struct Case {
-    const char* text;
-    const char* error;
-  };
-  const Case cases[] = {
-      {R"({"sprites": 3})", "sprites.json: sprites: must be a JSON object"},
-      {R"({"sprites": {"a": {"kind": "backdrop", "file": "a.svg"}}})",
-       "sprites.json: sprites.a: needs a kind, a file and a positive size"},
-      {R"({"sprites": {"a": {"kind": "backdrop", "file": "a.svg", "size": [0, 2]}}})",
-       "sprites.json: sprites.a: needs a kind, a file and a positive size"},
-      {R"({"sprites": {"a": {"kind": "x", "file": "a.svg", "size": [1, 2], "pivot": 5}}})",
-       "sprites.json: sprites.a.pivot: must be [x, y]"},
-  };
-  for (const Case& c : cases) {
-    game::DataLoadResult result;
-    EXPECT_FALSE(BackgroundTemplates::ReadManifest(c.text, "sprites.json", result)) << c.text;
-    ASSERT_FALSE(result.errors.empty()) << c.text;
-    EXPECT_TRUE(result.errors.front().starts_with(c.error)) << result.errors.front();
-  }
-  // A backdrop whose name does not say its kind cannot be placed in a row.
-  game::DataLoadResult result;
-  const auto manifest = BackgroundTemplates::ReadManifest(
-      R"({"sprites": {"backdrop/Japan/Tower/a": {"kind": "backdrop", "file": "x.svg",
-                                                  "size": [1, 1]}}})",
-      "sprites.json", result);
-  ASSERT_TRUE(manifest);
-  const game::DataLoadResult registered =
-      BackgroundTemplates::Register(engine, textures, *manifest);
+TEST_F(BackgroundTemplatesTest, ABackdropWhoseNameDoesNotSayItsKindIsRefused) {
+  // It could not be placed in any row.
+  game::ManifestSprite piece;
+  piece.name = "backdrop/Japan/Tower/a";
+  piece.kind = "backdrop";
+  piece.file = "x.svg";
+  piece.size = {1.0f, 1.0f};
+  const game::DataLoadResult registered = BackgroundTemplates::Register(engine, textures, {piece});
   ASSERT_EQ(registered.errors.size(), 1u);
+  EXPECT_EQ(registered.errors[0],
+            "sprites.json: sprites.backdrop/Japan/Tower/a: a backdrop is named "
+            "backdrop/<Country>/<Kind>/<variant>");
   EXPECT_EQ(engine.assets().Find<engine::Template>("backdrop/Japan/Tower/a"), nullptr);
 }
 
@@ -272,7 +254,7 @@ TEST_F(BackgroundTemplatesTest, EachCountrysBackdropFillsTheScreen) {
     for (int i = 0; i < 4; ++i) {
       const std::string key = "building/" + name + "/tile_" + std::to_string(columns[i]) +
                               "_column/" + (i % 2 == 0 ? "a" : "b");
-      BackgroundTemplates::ManifestSprite entry;
+      game::ManifestSprite entry;
       entry.file = art[key]["file"].get<std::string>();
       entry.size = {art[key]["size"][0].get<float>(), art[key]["size"][1].get<float>()};
       entry.pivot = {art[key]["pivot"][0].get<float>(), 1.0f - art[key]["pivot"][1].get<float>()};

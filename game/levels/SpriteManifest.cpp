@@ -1,4 +1,4 @@
-#include "game/scene/SpriteManifest.h"
+#include "game/levels/SpriteManifest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,9 +89,17 @@ class ManifestParser {
         reader.Error(reader.PathOf("file"), "no such file " + JsonFieldReader::Quote(sprite.file));
       }
     }
-    if (ReadVector(reader, entry, "size", sprite.size, true) &&
-        !(sprite.size.x > 0.0f && sprite.size.y > 0.0f)) {
+    const bool sized = ReadVector(reader, entry, "size", sprite.size, true);
+    if (sized && !(sprite.size.x > 0.0f && sprite.size.y > 0.0f)) {
       reader.Error(reader.PathOf("size"), "must be positive");
+    }
+    engine::Vector2 reference;
+    if (ReadVector(reader, entry, "reference_pixels", reference, false)) {
+      if (!(reference.x > 0.0f && reference.y > 0.0f)) {
+        reader.Error(reader.PathOf("reference_pixels"), "must be positive");
+      } else if (sized && sprite.size.x > 0.0f) {
+        sprite.pixelsPerUnit = reference.x / sprite.size.x;
+      }
     }
     engine::Vector2 pivot{0.5f, 0.5f};
     if (ReadVector(reader, entry, "pivot", pivot, true)) {
@@ -211,18 +219,14 @@ class ManifestParser {
 
 }  // namespace
 
-std::optional<SpriteManifest> SpriteManifest::Load(std::string_view text, std::string_view file,
-                                                   const std::filesystem::path& assetDir,
-                                                   DataLoadResult& result) {
-  const std::string fileName(file);
-  const std::optional<json> document = JsonFieldReader::Parse(text, fileName, result);
-  if (!document) {
-    return std::nullopt;
-  }
+std::optional<SpriteManifest> SpriteManifest::FromDocument(const json& document,
+                                                           const std::string& file,
+                                                           const std::filesystem::path& assetDir,
+                                                           DataLoadResult& result) {
   const std::size_t errorsBefore = result.errors.size();
   SpriteManifest manifest;
-  ManifestParser(fileName, assetDir, result)
-      .Parse(*document, manifest.sprites_, manifest.sortingOrders_, manifest.partCategories_,
+  ManifestParser(file, assetDir, result)
+      .Parse(document, manifest.sprites_, manifest.sortingOrders_, manifest.partCategories_,
              manifest.capsuleSize_, manifest.capsuleOffset_, manifest.poses_);
   if (result.errors.size() != errorsBefore) {
     return std::nullopt;
@@ -233,15 +237,26 @@ std::optional<SpriteManifest> SpriteManifest::Load(std::string_view text, std::s
   return manifest;
 }
 
+std::optional<SpriteManifest> SpriteManifest::Load(std::string_view text, std::string_view file,
+                                                   const std::filesystem::path& assetDir,
+                                                   DataLoadResult& result) {
+  std::optional<SpriteManifest> manifest;
+  JsonFieldReader::Read(text, file, result,
+                        [&](const json& document, const std::string& name, DataLoadResult& found) {
+                          manifest = FromDocument(document, name, assetDir, found);
+                        });
+  return manifest;
+}
+
 std::optional<SpriteManifest> SpriteManifest::LoadFile(const std::filesystem::path& path,
                                                        const std::filesystem::path& assetDir,
                                                        DataLoadResult& result) {
-  const std::string file = path.filename().string();
-  const std::optional<std::string> text = JsonFieldReader::ReadText(path, file, result);
-  if (!text) {
-    return std::nullopt;
-  }
-  return Load(*text, file, assetDir, result);
+  std::optional<SpriteManifest> manifest;
+  JsonFieldReader::ReadFile(
+      path, result, [&](const json& document, const std::string& name, DataLoadResult& found) {
+        manifest = FromDocument(document, name, assetDir, found);
+      });
+  return manifest;
 }
 
 const ManifestSprite* SpriteManifest::Find(std::string_view name) const {

@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/math/Vector2.h"
 #include "game/levels/DataLoadResult.h"
-#include "game/scene/ManifestSprite.h"
-#include "game/scene/PartPose.h"
+#include "game/levels/ManifestSprite.h"
+#include "game/levels/PartPose.h"
 
 namespace game {
 
@@ -48,6 +50,11 @@ class SpriteManifest {
   const Pose* FindPose(std::string_view state) const;
 
  private:
+  static std::optional<SpriteManifest> FromDocument(const nlohmann::json& document,
+                                                    const std::string& file,
+                                                    const std::filesystem::path& assetDir,
+                                                    DataLoadResult& result);
+
   std::vector<ManifestSprite> sprites_;
   std::map<std::string, std::size_t, std::less<>> index_;
   std::map<std::string, int, std::less<>> sortingOrders_;

@@ -25,6 +25,9 @@ struct ManifestSprite {
   // (0, 0) bottom-left, (1, 1) top-right of the picture; the manifest measures from the top-left
   // with y downward.
   engine::Vector2 pivot{0.5f, 0.5f};
+  // Picture pixels per world unit as drawn: 100, or for a picture drawn on a reference canvas
+  // ("reference_pixels"), that canvas's width over size's.
+  float pixelsPerUnit = 100.0f;
 
   // Buildings: the solid box (size, and offset from the pivot, y up); its top edge is the roof.
   engine::Vector2 colliderSize;
