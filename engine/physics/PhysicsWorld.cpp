@@ -337,6 +337,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
   std::vector<Collider*> found;
   std::vector<ColliderRecord*> rehome;
   std::vector<BodyRecord*> waiting;  // bodies whose move may not reach the simulation yet
+  // Dynamic bodies in the step, found when first needed in the transform sync.
+  std::vector<BodyRecord*> dynamics;
+  bool dynamicsFound = false;
   // Dynamic bodies asleep at the start of the transform sync, found when first needed.
   std::vector<BodyRecord*> sleepers;
   bool sleepersFound = false;
@@ -889,6 +892,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
     rehome.clear();
     waiting.clear();
     sleepersFound = false;
+    dynamicsFound = false;
     for (BodyRecord* r : active) {
       if (r->body == nullptr) {
         continue;
@@ -951,12 +955,18 @@ struct PhysicsWorld::Impl : b2ContactListener {
   // Whether a dynamic body could reach one of the body's fixtures within this step, where they
   // are or where they still stand in the simulation: the boxes come within the broad phase's
   // enlarged boxes plus twice the dynamic body's travel.
-  bool NearDynamic(const BodyRecord& r, float step) const {
-    const b2Transform xf = PlaceOf(r);
-    for (const BodyRecord* d : active) {
-      if (d->body == nullptr || d->body->GetType() != b2_dynamicBody) {
-        continue;
+  bool NearDynamic(const BodyRecord& r, float step) {
+    if (!dynamicsFound) {
+      dynamicsFound = true;
+      dynamics.clear();
+      for (BodyRecord* d : active) {
+        if (d->body != nullptr && d->body->GetType() == b2_dynamicBody) {
+          dynamics.push_back(d);
+        }
       }
+    }
+    const b2Transform xf = PlaceOf(r);
+    for (const BodyRecord* d : dynamics) {
       const float reach =
           10.0f * b2_aabbExtension + 2.0f * d->body->GetLinearVelocity().Length() * step;
       const b2Vec2 margin(reach, reach);
@@ -1090,8 +1100,13 @@ struct PhysicsWorld::Impl : b2ContactListener {
         }
       }
     }
+    // Sweep along x: only pieces whose boxes overlap in x are paired.
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+      return a.box.lowerBound.x < b.box.lowerBound.x;
+    });
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-      for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+      for (std::size_t j = i + 1;
+           j < pieces.size() && pieces[j].box.lowerBound.x <= pieces[i].box.upperBound.x; ++j) {
         const bool iFirst = pieces[i].body->id < pieces[j].body->id;
         const Piece& self = iFirst ? pieces[i] : pieces[j];
         const Piece& other = iFirst ? pieces[j] : pieces[i];
