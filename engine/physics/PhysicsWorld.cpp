@@ -7,7 +7,6 @@
 #include <numbers>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -42,6 +41,9 @@ struct BodyRecord {
   b2Vec2 bodyPosition{0.0f, 0.0f};
   float bodyAngle = 0.0f;
   b2Vec2 heldPosition{0.0f, 0.0f};  // frozen axes keep these values through a step
+  // A kinematic or fixed body moved by code far from every dynamic body keeps its old place in
+  // the simulation until something could meet it (syncedPosition is where it really is).
+  bool posePending = false;
   // Simulation window: the body's last known x, its reach around it, its place in the index.
   float knownX = 0.0f;
   float radius = 0.0f;
@@ -84,6 +86,7 @@ constexpr int kPositionIterations = 3;
 constexpr float kMinHalfSize = b2_linearSlop;
 // The window index: buckets along x; bodies that reach farther than one bucket are kept apart.
 constexpr float kBucketWidth = 8.0f;
+constexpr std::size_t kBucketRoom = 8;
 // Bodies outside the window whose place is re-read per step, to notice moves made by code.
 constexpr std::size_t kFarRefreshPerStep = 8;
 
@@ -107,6 +110,106 @@ std::int64_t BucketOf(float x) {
   return static_cast<std::int64_t>(key);
 }
 
+// A count per collider pair in one flat table that keeps its storage when pairs come and go, so
+// that steps allocate nothing once it has met its working size.
+class PairTable {
+ public:
+  bool Contains(std::uint64_t key) const { return Find(key) != kNone; }
+
+  // The pair's count, made 0 when the pair is new.
+  int& operator[](std::uint64_t key) {
+    std::size_t at = Find(key);
+    if (at == kNone) {
+      if ((size_ + 1) * 2 > slots_.size()) {
+        Grow();
+      }
+      at = Home(key);
+      while (slots_[at].used) {
+        at = (at + 1) & (slots_.size() - 1);
+      }
+      slots_[at] = {key, 0, true};
+      ++size_;
+    }
+    return slots_[at].count;
+  }
+
+  // Lowers the pair's count; the pair leaves when it reaches 0. Unknown pairs are ignored.
+  void Release(std::uint64_t key) {
+    std::size_t at = Find(key);
+    if (at == kNone || --slots_[at].count > 0) {
+      return;
+    }
+    // Backward-shift deletion keeps every probe run unbroken.
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t next = (at + 1) & mask;
+    while (slots_[next].used) {
+      const std::size_t home = Home(slots_[next].key);
+      if (((next - home) & mask) >= ((next - at) & mask)) {
+        slots_[at] = slots_[next];
+        at = next;
+      }
+      next = (next + 1) & mask;
+    }
+    slots_[at] = {};
+    --size_;
+  }
+
+  void Clear() {
+    if (size_ > 0) {
+      std::fill(slots_.begin(), slots_.end(), Slot{});
+      size_ = 0;
+    }
+  }
+
+  void Swap(PairTable& other) noexcept {
+    slots_.swap(other.slots_);
+    std::swap(size_, other.size_);
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t key = 0;
+    int count = 0;
+    bool used = false;
+  };
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  std::size_t Home(std::uint64_t key) const {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key) & (slots_.size() - 1);
+  }
+
+  std::size_t Find(std::uint64_t key) const {
+    if (size_ == 0) {
+      return kNone;
+    }
+    for (std::size_t at = Home(key);; at = (at + 1) & (slots_.size() - 1)) {
+      if (!slots_[at].used) {
+        return kNone;
+      }
+      if (slots_[at].key == key) {
+        return at;
+      }
+    }
+  }
+
+  void Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(16, slots_.size() * 2));
+    old.swap(slots_);
+    size_ = 0;
+    for (const Slot& slot : old) {
+      if (slot.used) {
+        (*this)[slot.key] = slot.count;
+      }
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t size_ = 0;
+};
+
 struct Pose {
   Vector2 position;
   float rotation = 0.0f;
@@ -128,11 +231,10 @@ bool IsKinematicContactBody(const BodyRecord& r) {
          r.rigidbody->useFullKinematicContacts();
 }
 
-// How many points two fixtures touch in (0: apart), by the same manifold test Box2D uses for its
-// own contacts; the world manifold's normal points from a to b.
-int TouchPoints(b2Fixture& a, b2Fixture& b, b2WorldManifold& out) {
-  const b2Transform& xa = a.GetBody()->GetTransform();
-  const b2Transform& xb = b.GetBody()->GetTransform();
+// How many points two fixtures placed at xa and xb touch in (0: apart), by the same manifold test
+// Box2D uses for its own contacts; the world manifold's normal points from a to b.
+int TouchPoints(const b2Fixture& a, const b2Transform& xa, const b2Fixture& b,
+                const b2Transform& xb, b2WorldManifold& out) {
   const b2Shape* sa = a.GetShape();
   const b2Shape* sb = b.GetShape();
   const bool polyA = sa->GetType() == b2Shape::e_polygon;
@@ -206,8 +308,14 @@ struct PhysicsWorld::Impl : b2ContactListener {
   PhysicsWorld& owner;
   b2World world;
   std::uint32_t nextId = 1;
-  std::unordered_map<std::uint32_t, std::unique_ptr<BodyRecord>> bodies;
-  std::unordered_map<std::uint32_t, std::unique_ptr<ColliderRecord>> colliders;
+  using BodyMap = std::unordered_map<std::uint32_t, std::unique_ptr<BodyRecord>>;
+  using ColliderMap = std::unordered_map<std::uint32_t, std::unique_ptr<ColliderRecord>>;
+  BodyMap bodies;
+  ColliderMap colliders;
+  // Records of components that left, kept with their map entries and lists for the next ones:
+  // pooled objects come and go all the time.
+  std::vector<BodyMap::node_type> spareBodies;
+  std::vector<ColliderMap::node_type> spareColliders;
   std::vector<BodyRecord*> pendingBodies;
   std::vector<ColliderRecord*> pendingColliders;
   std::vector<BodyRecord*> all;  // every placed body, for the round of re-reads
@@ -221,13 +329,20 @@ struct PhysicsWorld::Impl : b2ContactListener {
   bool refreshAll = false;
   std::size_t cursor = 0;
   std::uint64_t stamp = 0;
-  std::unordered_map<std::uint64_t, int> touching;  // touching fixture pairs per collider pair
-  std::unordered_set<std::uint64_t> kinematicPairs;
-  std::unordered_set<std::uint64_t> kinematicNow;
+  PairTable touching;  // touching fixture pairs per collider pair
+  PairTable kinematicPairs;
+  PairTable kinematicNow;
   std::vector<Entry> entries;
   std::vector<ColliderShape> shapes;
   std::vector<Collider*> found;
   std::vector<ColliderRecord*> rehome;
+  std::vector<BodyRecord*> waiting;  // bodies whose move may not reach the simulation yet
+  // Dynamic bodies in the step, found when first needed in the transform sync.
+  std::vector<BodyRecord*> dynamics;
+  bool dynamicsFound = false;
+  // Dynamic bodies asleep at the start of the transform sync, found when first needed.
+  std::vector<BodyRecord*> sleepers;
+  bool sleepersFound = false;
 
   // --- contacts reported by Box2D (the world is locked here: only count and queue) ---
 
@@ -250,11 +365,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   void EndContact(b2Contact* contact) override {
-    const auto it = touching.find(
+    touching.Release(
         PairKey(RecordOf(contact->GetFixtureA())->id, RecordOf(contact->GetFixtureB())->id));
-    if (it != touching.end() && --it->second <= 0) {
-      touching.erase(it);
-    }
   }
 
   // --- records ---
@@ -304,12 +416,47 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   BodyRecord& NewBodyRecord(GameObject& object) {
-    auto record = std::make_unique<BodyRecord>();
-    record->id = nextId++;
+    const std::uint32_t id = nextId++;
+    BodyRecord* record = nullptr;
+    if (spareBodies.empty()) {
+      record = bodies.emplace(id, std::make_unique<BodyRecord>()).first->second.get();
+      record->colliders.reserve(2);
+    } else {
+      BodyMap::node_type node = std::move(spareBodies.back());
+      spareBodies.pop_back();
+      node.key() = id;
+      record = node.mapped().get();
+      bodies.insert(std::move(node));
+      std::vector<ColliderRecord*> list = std::move(record->colliders);
+      list.clear();
+      *record = BodyRecord{};
+      record->colliders = std::move(list);
+    }
+    record->id = id;
     record->object = &object;
-    BodyRecord& ref = *record;
-    bodies.emplace(ref.id, std::move(record));
-    return ref;
+    return *record;
+  }
+
+  ColliderRecord& NewColliderRecord(Collider& collider) {
+    const std::uint32_t id = nextId++;
+    ColliderRecord* record = nullptr;
+    if (spareColliders.empty()) {
+      record = colliders.emplace(id, std::make_unique<ColliderRecord>()).first->second.get();
+      record->fixtures.reserve(3);  // a capsule is three pieces
+    } else {
+      ColliderMap::node_type node = std::move(spareColliders.back());
+      spareColliders.pop_back();
+      node.key() = id;
+      record = node.mapped().get();
+      colliders.insert(std::move(node));
+      std::vector<b2Fixture*> list = std::move(record->fixtures);
+      list.clear();
+      *record = ColliderRecord{};
+      record->fixtures = std::move(list);
+    }
+    record->id = id;
+    record->collider = &collider;
+    return *record;
   }
 
   void MakePending(ColliderRecord& cr) {
@@ -359,7 +506,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
     Unplace(r);
     std::erase(active, &r);
     std::erase(pendingBodies, &r);
-    bodies.erase(r.id);
+    spareBodies.push_back(bodies.extract(r.id));
   }
 
   // --- Box2D bodies and fixtures ---
@@ -419,6 +566,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
     world.DestroyBody(r.body);
     r.body = nullptr;
+    r.posePending = false;
     for (ColliderRecord* cr : r.colliders) {
       cr->fixtures.clear();
     }
@@ -535,9 +683,57 @@ struct PhysicsWorld::Impl : b2ContactListener {
   // Wakes the body and whatever touches it: Box2D wakes nothing when a body is teleported.
   static void Wake(BodyRecord& r) {
     r.body->SetAwake(true);
+    WakeTouching(r);
+  }
+
+  static void WakeTouching(BodyRecord& r) {
     for (b2ContactEdge* edge = r.body->GetContactList(); edge != nullptr; edge = edge->next) {
       edge->other->SetAwake(true);
     }
+  }
+
+  // After a move by code. What touches the body always wakes. A kinematic body without velocity
+  // wakes itself only when a sleeping dynamic body is near enough to meet it (a contact between
+  // two sleeping bodies is never updated); otherwise, awake, it would only cost an island of its
+  // own in every step, and what it touches keeps the contact up to date.
+  void WakeMoved(BodyRecord& r) {
+    const b2Body& b = *r.body;
+    const bool still = b.GetType() == b2_kinematicBody && b.GetLinearVelocity() == b2Vec2_zero &&
+                       b.GetAngularVelocity() == 0.0f;
+    if (still && !NearSleeper(r)) {
+      WakeTouching(r);
+    } else {
+      Wake(r);
+    }
+  }
+
+  // Whether a dynamic body that sleeps could meet this one: their fixtures' boxes come as close as
+  // the broad phase's enlarged boxes may reach.
+  bool NearSleeper(const BodyRecord& r) {
+    if (!sleepersFound) {
+      sleepersFound = true;
+      sleepers.clear();
+      for (BodyRecord* other : active) {
+        if (other->body != nullptr && other->body->GetType() == b2_dynamicBody &&
+            !other->body->IsAwake()) {
+          sleepers.push_back(other);
+        }
+      }
+    }
+    constexpr float kReach = 10.0f * b2_aabbExtension;
+    for (const BodyRecord* sleeper : sleepers) {
+      for (const b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        b2AABB box = f->GetAABB(0);
+        box.lowerBound -= b2Vec2(kReach, kReach);
+        box.upperBound += b2Vec2(kReach, kReach);
+        for (const b2Fixture* g = sleeper->body->GetFixtureList(); g != nullptr; g = g->GetNext()) {
+          if (b2TestOverlap(box, g->GetAABB(0))) {
+            return true;
+          }
+        }
+      }
+    }
+    return false;
   }
 
   // --- the simulation window ---
@@ -551,6 +747,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
     Unindex(r);
     std::vector<BodyRecord*>& list = isWide ? wide : buckets[key];
+    if (list.capacity() == 0) {
+      // Room for the few bodies that pass through, so that a bucket is allocated once.
+      list.reserve(kBucketRoom);
+    }
     r.slot = list.size();
     list.push_back(&r);
     r.wide = isWide;
@@ -567,9 +767,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
     list[r.slot] = list.back();
     list[r.slot]->slot = r.slot;
     list.pop_back();
-    if (!r.wide && list.empty()) {
-      buckets.erase(bucket);
-    }
+    // An emptied bucket stays with its storage: bodies pass back and forth between buckets.
     r.indexed = false;
   }
 
@@ -690,8 +888,11 @@ struct PhysicsWorld::Impl : b2ContactListener {
     pendingColliders.clear();
   }
 
-  void SyncTransformsToBodies() {
+  void SyncTransformsToBodies(float step) {
     rehome.clear();
+    waiting.clear();
+    sleepersFound = false;
+    dynamicsFound = false;
     for (BodyRecord* r : active) {
       if (r->body == nullptr) {
         continue;
@@ -704,19 +905,87 @@ struct PhysicsWorld::Impl : b2ContactListener {
       if (p.position != r->syncedPosition || p.rotation != r->syncedRotation) {
         r->syncedPosition = p.position;
         r->syncedRotation = p.rotation;
-        r->body->SetTransform(ToB2(p.position), p.rotation * kDegToRad);
-        r->bodyPosition = r->body->GetPosition();
-        r->bodyAngle = r->body->GetAngle();
-        Wake(*r);
+        if (MayWait(*r)) {
+          r->posePending = true;
+          waiting.push_back(r);
+        } else {
+          PushPose(*r);
+        }
         Index(*r, p.position.x);
+      } else if (r->posePending) {
+        waiting.push_back(r);
       }
       CheckColliders(*r);
       HoldFrozenAxes(*r);
+    }
+    // Every dynamic body stands where it will start the step now: what could meet one moves too.
+    for (BodyRecord* r : waiting) {
+      if (r->body != nullptr && r->posePending && (!MayWait(*r) || NearDynamic(*r, step))) {
+        PushPose(*r);
+      }
     }
     for (ColliderRecord* cr : rehome) {
       Detach(*cr);
       Attach(*cr);
     }
+  }
+
+  // Only a body that Box2D moves by itself, or that something touches, needs its place at once.
+  static bool MayWait(const BodyRecord& r) {
+    const b2Body& b = *r.body;
+    return b.GetType() != b2_dynamicBody && b.GetLinearVelocity() == b2Vec2_zero &&
+           b.GetAngularVelocity() == 0.0f && b.GetContactList() == nullptr;
+  }
+
+  void PushPose(BodyRecord& r) {
+    r.posePending = false;
+    r.body->SetTransform(ToB2(r.syncedPosition), r.syncedRotation * kDegToRad);
+    r.bodyPosition = r.body->GetPosition();
+    r.bodyAngle = r.body->GetAngle();
+    WakeMoved(r);
+  }
+
+  static b2Transform PlaceOf(const BodyRecord& r) {
+    if (!r.posePending) {
+      return r.body->GetTransform();
+    }
+    return {ToB2(r.syncedPosition), b2Rot(r.syncedRotation * kDegToRad)};
+  }
+
+  // Whether a dynamic body could reach one of the body's fixtures within this step, where they
+  // are or where they still stand in the simulation: the boxes come within the broad phase's
+  // enlarged boxes plus twice the dynamic body's travel.
+  bool NearDynamic(const BodyRecord& r, float step) {
+    if (!dynamicsFound) {
+      dynamicsFound = true;
+      dynamics.clear();
+      for (BodyRecord* d : active) {
+        if (d->body != nullptr && d->body->GetType() == b2_dynamicBody) {
+          dynamics.push_back(d);
+        }
+      }
+    }
+    const b2Transform xf = PlaceOf(r);
+    for (const BodyRecord* d : dynamics) {
+      const float reach =
+          10.0f * b2_aabbExtension + 2.0f * d->body->GetLinearVelocity().Length() * step;
+      const b2Vec2 margin(reach, reach);
+      for (const b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        b2AABB there;
+        f->GetShape()->ComputeAABB(&there, xf, 0);
+        there.lowerBound -= margin;
+        there.upperBound += margin;
+        b2AABB stale = f->GetAABB(0);
+        stale.lowerBound -= margin;
+        stale.upperBound += margin;
+        for (const b2Fixture* g = d->body->GetFixtureList(); g != nullptr; g = g->GetNext()) {
+          if (b2TestOverlap(there, g->GetAABB(0)) || b2TestOverlap(stale, g->GetAABB(0))) {
+            return true;
+          }
+        }
+      }
+    }
+    return false;
   }
 
   // Rebuilds colliders whose geometry changed; notes those that now belong to another body.
@@ -813,56 +1082,66 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   // Box2D makes no contacts between bodies that are not dynamic: test kinematic bodies that ask
-  // for it against each other, and report a pair when its overlap begins.
+  // for it against each other, and report a pair when its overlap begins. Each pair of bodies is
+  // seen from the side with the smaller id.
   void FindKinematicContacts() {
-    kinematicNow.clear();
+    kinematicNow.Clear();
+    pieces.clear();
     for (BodyRecord* r : active) {
       if (r->body == nullptr || !IsKinematicContactBody(*r)) {
         continue;
       }
+      const b2Transform xf = PlaceOf(*r);
       for (ColliderRecord* cr : r->colliders) {
         for (b2Fixture* fixture : cr->fixtures) {
-          OverlapQuery query{*this, *r, *cr, *fixture};
-          world.QueryAABB(&query, fixture->GetAABB(0));
+          Piece piece{r, cr, fixture, xf, {}};
+          fixture->GetShape()->ComputeAABB(&piece.box, xf, 0);
+          pieces.push_back(piece);
         }
       }
     }
-    kinematicPairs.swap(kinematicNow);
+    // Sweep along x: only pieces whose boxes overlap in x are paired.
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+      return a.box.lowerBound.x < b.box.lowerBound.x;
+    });
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      for (std::size_t j = i + 1;
+           j < pieces.size() && pieces[j].box.lowerBound.x <= pieces[i].box.upperBound.x; ++j) {
+        const bool iFirst = pieces[i].body->id < pieces[j].body->id;
+        const Piece& self = iFirst ? pieces[i] : pieces[j];
+        const Piece& other = iFirst ? pieces[j] : pieces[i];
+        if (self.body == other.body || !b2TestOverlap(self.box, other.box)) {
+          continue;
+        }
+        const std::uint64_t key = PairKey(self.collider->id, other.collider->id);
+        if (kinematicNow.Contains(key)) {
+          continue;
+        }
+        b2WorldManifold wm;
+        const int points = TouchPoints(*self.fixture, self.xf, *other.fixture, other.xf, wm);
+        if (points == 0) {
+          continue;
+        }
+        kinematicNow[key] = 1;
+        if (!kinematicPairs.Contains(key)) {
+          entries.push_back({self.collider->collider, other.collider->collider, self.collider->id,
+                             other.collider->id, MeanPoint(wm, points), FromB2(wm.normal),
+                             self.fixture->IsSensor() || other.fixture->IsSensor()});
+        }
+      }
+    }
+    kinematicPairs.Swap(kinematicNow);
   }
 
-  struct OverlapQuery : b2QueryCallback {
-    OverlapQuery(Impl& implRef, BodyRecord& bodyRef, ColliderRecord& colliderRef, b2Fixture& mine)
-        : impl(implRef), self(bodyRef), selfCollider(colliderRef), fixture(mine) {}
-    Impl& impl;
-    BodyRecord& self;
-    ColliderRecord& selfCollider;
-    b2Fixture& fixture;
-
-    bool ReportFixture(b2Fixture* other) override {
-      ColliderRecord* oc = RecordOf(other);
-      BodyRecord* ob = oc->attached;
-      // Each pair of bodies is tested from the side with the smaller id.
-      if (ob == nullptr || ob->id <= self.id || !IsKinematicContactBody(*ob)) {
-        return true;
-      }
-      const std::uint64_t key = PairKey(selfCollider.id, oc->id);
-      if (impl.kinematicNow.contains(key)) {
-        return true;
-      }
-      b2WorldManifold wm;
-      const int points = TouchPoints(fixture, *other, wm);
-      if (points == 0) {
-        return true;
-      }
-      impl.kinematicNow.insert(key);
-      if (!impl.kinematicPairs.contains(key)) {
-        impl.entries.push_back({selfCollider.collider, oc->collider, selfCollider.id, oc->id,
-                                MeanPoint(wm, points), FromB2(wm.normal),
-                                fixture.IsSensor() || other->IsSensor()});
-      }
-      return true;
-    }
+  // A fixture of a kinematic body that asks for contacts, where it stands and its box there.
+  struct Piece {
+    BodyRecord* body = nullptr;
+    ColliderRecord* collider = nullptr;
+    b2Fixture* fixture = nullptr;
+    b2Transform xf;
+    b2AABB box;
   };
+  std::vector<Piece> pieces;
 
   // --- delivery after the step ---
 
@@ -980,7 +1259,7 @@ void PhysicsWorld::PhysicsStep(Engine& /*engine*/, float step) {
   Impl& m = *impl_;
   m.ProcessPending();
   m.UpdateWindow();
-  m.SyncTransformsToBodies();
+  m.SyncTransformsToBodies(step);
   m.world.Step(step, kVelocityIterations, kPositionIterations);
   m.SyncBodiesToTransforms();
   m.FindKinematicContacts();
@@ -1005,6 +1284,13 @@ void PhysicsWorld::BodySettingsChanged(RigidBody2D& body) {
   BodyRecord* r = body.record_;
   if (r == nullptr || r->body == nullptr) {
     return;
+  }
+  if (r->posePending) {
+    // Box2D may move the body from now on: it must start from where it really is.
+    r->posePending = false;
+    r->body->SetTransform(ToB2(r->syncedPosition), r->syncedRotation * kDegToRad);
+    r->bodyPosition = r->body->GetPosition();
+    r->bodyAngle = r->body->GetAngle();
   }
   b2Body& b = *r->body;
   const b2BodyType type = impl_->TypeOf(*r);
@@ -1052,12 +1338,9 @@ bool PhysicsWorld::IsSimulated(const RigidBody2D& body) const {
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
-  auto record = std::make_unique<ColliderRecord>();
-  record->id = impl_->nextId++;
-  record->collider = &collider;
-  collider.record_ = record.get();
-  impl_->MakePending(*record);
-  impl_->colliders.emplace(record->id, std::move(record));
+  ColliderRecord& record = impl_->NewColliderRecord(collider);
+  collider.record_ = &record;
+  impl_->MakePending(record);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -1071,7 +1354,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     std::erase(m.pendingColliders, cr);
   }
   m.Detach(*cr);
-  m.colliders.erase(cr->id);
+  m.spareColliders.push_back(m.colliders.extract(cr->id));
 }
 
 void PhysicsWorld::ForgetCollider(Collider& collider) {

@@ -6,7 +6,6 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -100,7 +99,6 @@ void CameraManager::FixedUpdate() {
   if (gameStateSO != nullptr && gameStateSO->currentGameState == GameState::InGame) {
     FollowPlayer();
   }
-  UpdateSimulationWindow();
 }
 
 void CameraManager::WatchScreenSize() {
@@ -169,17 +167,6 @@ void CameraManager::FollowingSlerp() {
 void CameraManager::Init() {
   furthestCameraPosition = TargetPosition();
   transform().SetPosition(furthestCameraPosition);
-  UpdateSimulationWindow();
-}
-
-void CameraManager::UpdateSimulationWindow() {
-  engine::PhysicsWorld* physics = engine().Find<engine::PhysicsWorld>();
-  if (!drivesSimulationWindow || physics == nullptr || !viewMeasured) {
-    return;
-  }
-  const float centre = transform().position().x;
-  const float reach = width * (0.5f + SIMULATION_MARGIN_VIEWS);
-  physics->SetSimulationWindow(centre - reach, centre + reach);
 }
 
 }  // namespace game

@@ -20,13 +20,8 @@ class GameStateSO;
 // it drifts right at movingDistancePerSec so a waiting character slides toward the left edge.
 // A change of screen size keeps the view's left edge where it was and is announced on
 // resolutionChangedEvent. While the character is hidden the camera does nothing at all.
-// Every physics step it also keeps the physics simulation window on the view, with one view
-// width of margin on each side, so only the buildings near the view are simulated.
 class CameraManager : public engine::Component, public CameraRig {
  public:
-  // Margin of the physics simulation window on each side of the view, in view widths.
-  static constexpr float SIMULATION_MARGIN_VIEWS = 1.0f;
-
   GameStateSO* gameStateSO = nullptr;
   GameEvent* resolutionChangedEvent = nullptr;
   // The followed object: the character.
@@ -35,9 +30,6 @@ class CameraManager : public engine::Component, public CameraRig {
   float movingDistancePerSec = 0.75f;
   // Catch-up rate in world units per second.
   float followingSpeed = 100.0f;
-  // Whether this camera sets the physics simulation window; off when another component of the
-  // scene owns the window, since two owners would undo each other every step.
-  bool drivesSimulationWindow = true;
 
   // Snaps the camera to its place beside the character; the game flow calls it after placing
   // or reviving the character.
@@ -63,7 +55,6 @@ class CameraManager : public engine::Component, public CameraRig {
   bool MeasureView();
   // The screen-size watch; a screen without area is ignored until it has one again.
   void WatchScreenSize();
-  void UpdateSimulationWindow();
 
   float camX = 5.5f;
   float camY = 1.0f;

@@ -65,6 +65,7 @@ void PlayerController::Init() {
   rb->SetAngularVelocity(0.0f);
   rb->SetConstraints(engine::RigidbodyConstraints2D::FreezeRotation);
   capsuleCollider2D->SetEnabled(true);
+  ForgetTouch();
   playerStateSO->Init(gameStateSO->currentStage, gameStateSO->firstBuilding);
   PlaceOnConfirmedBuilding();
   gameObject().SetActive(true);
@@ -78,6 +79,7 @@ void PlayerController::Revive() {
   rb->SetVelocity({0.0f, 0.0f});
   rb->SetConstraints(engine::RigidbodyConstraints2D::FreezeRotation);
   capsuleCollider2D->SetEnabled(true);
+  ForgetTouch();
   PlaceOnConfirmedBuilding();
   playerStateSO->ResetToConfirmedState();
   Idle();
@@ -143,6 +145,7 @@ void PlayerController::Jump() {
   const float speed = charge * GameStateSO::JUMP_MAGNITUDE;
   rb->SetVelocity({speed, speed});
   mouseDownTime = -1.0f;
+  ForgetTouch();
 }
 
 void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
@@ -150,20 +153,24 @@ void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
     return;
   }
   if (collision.tag == Building::BUILDING_TAG) {
-    const Building* building = collision.gameObject->GetComponentInParent<Building>();
+    Building* building = collision.gameObject->GetComponentInParent<Building>();
     if (building == nullptr) {
       engine::Log::Error("Object tagged Building without a Building: " +
                          collision.gameObject->name());
       return;
     }
     if (!IsOverBuilding(*building)) {
+      if (playerStateSO->currentState == PlayerState::Jump) {
+        touchedBuilding = building;
+        touchedObject = collision.gameObject;
+      }
       return;
     }
     if (playerStateSO->currentState != PlayerState::Jump &&
         playerStateSO->currentState != PlayerState::Slide) {
       return;
     }
-    LandSlide(collision);
+    LandSlide(*collision.gameObject);
   } else if (collision.tag == Ground::GROUND_TAG) {
     Die();
   } else {
@@ -171,13 +178,14 @@ void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
   }
 }
 
-void PlayerController::LandSlide(const engine::Collision& contact) {
+void PlayerController::LandSlide(engine::GameObject& roof) {
   PlaySfx(landSoundEffectSO);
-  transform().SetParent(&contact.gameObject->transform(), true);
+  transform().SetParent(&roof.transform(), true);
   StopParticles(jumpTrailParticle);
   if (playerStateSO->currentState != PlayerState::Jump) {
     return;
   }
+  ForgetTouch();
   startSlideTime = time().time();
   playerStateSO->currentState = PlayerState::Slide;
   SetTrigger("Land");
@@ -185,11 +193,40 @@ void PlayerController::LandSlide(const engine::Collision& contact) {
   PlayParticles(landParticle, {p.x, p.y - kLandParticleDrop, 0.0f}, nullptr);
 }
 
+void PlayerController::LandAfterRest() {
+  if (touchedBuilding == nullptr || touchedObject == nullptr ||
+      !touchedObject->activeInHierarchy()) {
+    return;
+  }
+  // Still across a physics step: the top of a flight is not a rest.
+  const float now = time().time();
+  if (stillSince < 0.0f) {
+    stillSince = now;
+    return;
+  }
+  if (now - stillSince < engine::Time::FIXED_DELTA_TIME) {
+    return;
+  }
+  Building& building = *touchedBuilding;
+  LandSlide(*touchedObject);
+  if (gameStateSO->currentGameState == GameState::InGame &&
+      playerStateSO->CurrentBuilding() != &building && playerStateSO->PassBuilding(building)) {
+    Raise(updateScoreEvent);
+  }
+}
+
+void PlayerController::ForgetTouch() {
+  touchedBuilding = nullptr;
+  touchedObject = nullptr;
+  stillSince = -1.0f;
+}
+
 void PlayerController::Die() {
   PlaySfx(deathSoundEffectSO);
   StopSfx(chargeSoundEffectSO);
   playerStateSO->currentState = PlayerState::Die;
   SetAlive(false);
+  ForgetTouch();
   if (rb != nullptr) {
     rb->SetConstraints(engine::RigidbodyConstraints2D::FreezePosition);
   }
@@ -220,7 +257,11 @@ void PlayerController::Update() {
     }
   }
   if (std::abs(velocity.x) > kRestSpeed || std::abs(velocity.y) > kRestSpeed) {
+    stillSince = -1.0f;
     return;
+  }
+  if (playerStateSO->currentState == PlayerState::Jump) {
+    LandAfterRest();
   }
   if (playerStateSO->currentState == PlayerState::Slide &&
       time().time() - startSlideTime > kMinSlideSeconds) {

@@ -28,6 +28,9 @@ class PlayerStateSO;
 // ground. Driven by the press and release channels, by the game flow (Reset, Init, Revive) and by
 // its capsule's contacts; it announces what it does on channels. Fields are set with the scene;
 // channels, sounds, particles, the animator and the picture may be left out.
+// A flight whose contact with a building did not land (a wall, a roof's corner) lands on that
+// building once the body stands still, booking it if nothing did: a touch that lasts starts no
+// new contact, and the character would otherwise wait in the air state for ever.
 class PlayerController : public engine::Component {
  public:
   GameEvent* gameOverEvent = nullptr;
@@ -81,7 +84,10 @@ class PlayerController : public engine::Component {
   void Idle();
   void PrepareJump();
   void Jump();
-  void LandSlide(const engine::Collision& contact);
+  void LandSlide(engine::GameObject& roof);
+  // Lands on the building touched without landing once the body has stood still for a step.
+  void LandAfterRest();
+  void ForgetTouch();
   void Die();
   void PlaceOnConfirmedBuilding();
   bool HasParts() const;
@@ -100,6 +106,11 @@ class PlayerController : public engine::Component {
   float startSlideTime = 0.0f;
   // Game time at which the current charge began; -1 after a jump.
   float mouseDownTime = -1.0f;
+  // The building last touched in this flight without landing, and the touched collider's object.
+  Building* touchedBuilding = nullptr;
+  engine::GameObject* touchedObject = nullptr;
+  // Game time since which the body has stood still in this flight; -1 while it moves.
+  float stillSince = -1.0f;
 };
 
 }  // namespace game

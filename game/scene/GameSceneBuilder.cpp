@@ -272,8 +272,6 @@ void GameSceneBuilder::BuildWorld() {
   cameraManager_->gameStateSO = gameState_;
   cameraManager_->resolutionChangedEvent = channels_.resolutionChangedEvent;
   cameraManager_->followTransform = &player_->transform();
-  // The simulation window owns the physics window: it also pauses the movers out of view.
-  cameraManager_->drivesSimulationWindow = false;
 
   flag_ = &scene.CreateObject("Flag");
   auto& flagPicture = flag_->AddComponent<engine::SpriteRenderer>();

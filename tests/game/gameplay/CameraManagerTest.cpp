@@ -5,9 +5,6 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -220,39 +217,6 @@ TEST_F(CameraOnAnEmptyScreenTest, MeasuresTheViewOnceTheScreenHasAnArea) {
   EXPECT_EQ(resizes, 0);
   camera->Init();
   EXPECT_FLOAT_EQ(CameraX(), 0.125f);
-}
-
-class CameraWithPhysicsTest : public CameraManagerTest {
- protected:
-  engine::GameObject& Roof(const char* name, float x) {
-    engine::Scene::Batch batch(scene);
-    engine::GameObject& o = scene.CreateObject(name);
-    o.transform().SetPosition({x, -2.0f, 0.0f});
-    o.AddComponent<engine::RigidBody2D>().SetBodyType(engine::BodyType2D::Kinematic);
-    o.AddComponent<engine::BoxCollider2D>().SetSize({2.0f, 1.0f});
-    return o;
-  }
-  static bool Simulated(const engine::GameObject& o) {
-    return o.GetComponent<engine::RigidBody2D>()->IsSimulated();
-  }
-
-  engine::PhysicsWorld physics{engine};
-};
-
-// The view is 11.25 wide; a view width of margin on each side keeps [x - 16.875, x + 16.875].
-TEST_F(CameraWithPhysicsTest, OnlyBuildingsNearTheViewAreSimulated) {
-  engine::GameObject& near = Roof("Near", 16.0f);
-  engine::GameObject& far = Roof("Far", 60.0f);
-  state.currentGameState = GameState::InGame;
-  camera->Init();
-  Steps(1);
-  EXPECT_TRUE(Simulated(near));
-  EXPECT_FALSE(Simulated(far));
-
-  PlaceCharacter(55.0f);  // a long way ahead: the camera catches up and the window follows
-  Steps(30);
-  EXPECT_FALSE(Simulated(near));
-  EXPECT_TRUE(Simulated(far));
 }
 
 }  // namespace

@@ -152,6 +152,29 @@ TEST_F(PlayerTest, ComesToRestOnTheCornerOfAnUpDownRoof) {
   EXPECT_NEAR(PlayerPosition().y - b1->TopPosition().y, above, 0.02f) << "rides the roof";
 }
 
+// A flight that meets the wall of the next building just below its roof and comes to rest hooked
+// on the roof's corner never starts a new contact over the roof: resting lands it all the same,
+// books the roof and gives the character back to the player.
+TEST_F(PlayerTest, ComingToRestAfterTouchingAWallLands) {
+  int& scoreUpdates = Count(updateScoreEvent);
+  Press();
+  Tick(3);
+  Release();
+  const Vector2 corner = b1->TopLeftPosition();
+  player->transform().SetPosition({corner.x - 0.8f, corner.y + 0.05f, 0.0f});
+  body->SetVelocity({3.0f, 8.0f});
+  for (int frames = 0; frames < 200 && State() != PlayerState::Idle; ++frames) {
+    Tick();
+  }
+  ASSERT_EQ(State(), PlayerState::Idle);
+  EXPECT_EQ(player->transform().parent(), &b1->transform());
+  EXPECT_EQ(playerState.ConfirmedBuilding(), b1);
+  EXPECT_EQ(playerState.currentScore, 1);
+  EXPECT_EQ(scoreUpdates, 1);
+  Press();
+  EXPECT_EQ(State(), PlayerState::PrepareJump) << "takes the next press";
+}
+
 TEST_F(PlayerTest, DyingBeforeTheRestThenRevivingLosesTheLanding) {
   int& gameOvers = Count(gameOverEvent);
   int& scoreUpdates = Count(updateScoreEvent);
