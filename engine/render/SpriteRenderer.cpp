@@ -35,6 +35,16 @@ SpriteRenderer::Placement SpriteRenderer::Place() const {
 }
 
 Bounds SpriteRenderer::bounds() const {
+  const std::uint32_t version = transform().worldVersion();
+  if (!boundsValid_ || version != boundsVersion_) {
+    bounds_ = ComputeBounds();
+    boundsVersion_ = version;
+    boundsValid_ = true;
+  }
+  return bounds_;
+}
+
+Bounds SpriteRenderer::ComputeBounds() const {
   if (sprite_ == nullptr) {
     const Vector2 at = transform().position().xy();
     return {at, at};

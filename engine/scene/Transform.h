@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +12,9 @@ namespace engine {
 class GameObject;
 
 // Placement of a scene object: local position, rotation about z (degrees) and scale relative to
-// its parent, plus the ordered list of children. World values are derived from the parent chain.
+// its parent, plus the ordered list of children. World values are derived from the parent chain
+// and kept until a local value up the chain changes or the object moves to another parent, so
+// reading them costs no walk up the chain.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : gameObject_(owner) {}
@@ -21,11 +24,20 @@ class Transform {
   GameObject& gameObject() const { return gameObject_; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    InvalidateWorld();
+  }
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    InvalidateWorld();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    InvalidateWorld();
+  }
 
   Vector3 position() const;
   void SetPosition(Vector3 world);
@@ -54,11 +66,37 @@ class Transform {
   void SetAsLastSibling();
   void SetAsFirstSibling() { SetSiblingIndex(0); }
 
+  // Changes whenever the world placement may have changed since it was last read. A cache of
+  // values derived from the world placement (a renderer's bounds) keeps the number it read
+  // together with the world values, and recomputes when the number differs.
+  std::uint32_t worldVersion() const { return worldVersion_; }
+
  private:
   friend class Scene;
-  struct Affine;
+
+  // x' = a x + c y + tx ; y' = b x + d y + ty ; z' = z + tz
+  struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, tz = 0;
+    Affine operator*(const Affine& o) const;
+    Vector3 Apply(Vector3 p) const;
+    Vector3 ApplyInverse(Vector3 p) const;
+  };
   Affine LocalMatrix() const;
-  Affine WorldMatrix() const;
+  const Affine& WorldMatrix() const {
+    if (worldDirty_) {
+      UpdateWorld();
+    }
+    return world_;
+  }
+  void UpdateWorld() const;
+  // Marks this object's world values and those of all its descendants stale. A stale object's
+  // descendants are all stale already, so the walk stops there.
+  void InvalidateWorld() {
+    if (!worldDirty_) {
+      InvalidateTree();
+    }
+  }
+  void InvalidateTree();
 
   GameObject& gameObject_;
   Transform* parent_ = nullptr;
@@ -66,6 +104,13 @@ class Transform {
   Vector3 localPosition_{};
   float localRotation_ = 0.0f;
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
+
+  // The world placement as last derived; valid while worldDirty_ is false.
+  mutable Affine world_;
+  mutable float worldRotation_ = 0.0f;
+  mutable Vector3 worldScale_{1.0f, 1.0f, 1.0f};
+  mutable bool worldDirty_ = true;
+  std::uint32_t worldVersion_ = 0;
 };
 
 }  // namespace engine
