@@ -35,21 +35,26 @@ class SpriteRenderer : public Drawable {
 
   // The world rectangle around the sprite as placed now; without a sprite, the empty rectangle
   // at the object's position. Kept between calls while the sprite, the flips and the world
-  // placement stay the same: standing pieces cost the renderer's culling nothing more.
+  // placement stay the same, and only shifted while the object just moves: the renderer's
+  // culling of standing and moving pieces costs little more than the test itself.
   Bounds bounds() const override;
   void Draw(Renderer& renderer, const ViewTransform& view) override;
 
  private:
   struct Placement;
   Placement Place() const;
-  Bounds ComputeBounds() const;
+  // The bounds around the object's world position, with the position at the origin.
+  Bounds Extent() const;
 
   const Sprite* sprite_ = nullptr;
   Color color_ = Color::White();
   bool flipX_ = false;
   bool flipY_ = false;
   mutable Bounds bounds_{};
+  mutable Bounds extent_{};
   mutable std::uint32_t boundsVersion_ = 0;
+  mutable std::uint32_t extentVersion_ = 0;
+  // False after a change of sprite or flip: both caches are then stale.
   mutable bool boundsValid_ = false;
 };
 

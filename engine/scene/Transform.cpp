@@ -45,6 +45,22 @@ Transform::Affine Transform::LocalMatrix() const {
 }
 
 void Transform::UpdateWorld() const {
+  if (!shapeDirty_) {
+    // Only positions changed up the chain: the turn and scale parts still hold. The same sums as
+    // the full product below, so both agree to the last bit.
+    if (parent_ == nullptr) {
+      world_.tx = localPosition_.x;
+      world_.ty = localPosition_.y;
+      world_.tz = localPosition_.z;
+    } else {
+      const Affine& up = parent_->WorldMatrix();
+      world_.tx = up.a * localPosition_.x + up.c * localPosition_.y + up.tx;
+      world_.ty = up.b * localPosition_.x + up.d * localPosition_.y + up.ty;
+      world_.tz = up.tz + localPosition_.z;
+    }
+    worldDirty_ = false;
+    return;
+  }
   const Affine local = LocalMatrix();
   if (parent_ == nullptr) {
     world_ = local;
@@ -58,23 +74,25 @@ void Transform::UpdateWorld() const {
     worldScale_ = {s.x * localScale_.x, s.y * localScale_.y, s.z * localScale_.z};
   }
   worldDirty_ = false;
+  shapeDirty_ = false;
 }
 
-void Transform::InvalidateTree() {
-  worldDirty_ = true;
-  ++worldVersion_;
+void Transform::InvalidateTree(bool shape) {
+  if (!worldDirty_) {
+    worldDirty_ = true;
+    ++worldVersion_;
+  }
+  if (shape) {
+    shapeDirty_ = true;
+    ++shapeVersion_;
+  }
   for (Transform* child : children_) {
-    child->InvalidateWorld();
+    if (shape) {
+      child->InvalidateShape();
+    } else {
+      child->InvalidateWorld();
+    }
   }
-}
-
-Vector3 Transform::position() const {
-  if (parent_ == nullptr) {
-    return localPosition_;
-  }
-  // The translation of the world matrix is the parent's matrix applied to the local position.
-  const Affine& m = WorldMatrix();
-  return {static_cast<float>(m.tx), static_cast<float>(m.ty), static_cast<float>(m.tz)};
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -82,19 +100,9 @@ void Transform::SetPosition(Vector3 world) {
   InvalidateWorld();
 }
 
-float Transform::rotation() const {
-  WorldMatrix();
-  return worldRotation_;
-}
-
 void Transform::SetRotation(float worldDegrees) {
   localRotation_ = worldDegrees - (parent_ == nullptr ? 0.0f : parent_->rotation());
-  InvalidateWorld();
-}
-
-Vector3 Transform::lossyScale() const {
-  WorldMatrix();
-  return worldScale_;
+  InvalidateShape();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -131,7 +139,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto safeDiv = [](float v, float by) { return by == 0.0f ? v : v / by; };
     localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
                    safeDiv(worldScale.z, ps.z)};
-    InvalidateWorld();
+    InvalidateShape();
   }
 }
 

@@ -143,6 +143,11 @@ TEST(Transform, ChangesUpTheChainReachDescendantsReadBefore) {
          c.mid->SetLocalScale({3, 3, 1});
          c.root->SetLocalPosition({0, 0, 0});
        }},
+      {"mid moved, then root turned",
+       [](Chain& c) {
+         c.mid->SetLocalPosition({2, -1, 0});
+         c.root->SetLocalRotation(75);
+       }},
       {"mid read, then root",
        [](Chain& c) {
          c.mid->SetLocalRotation(90);
