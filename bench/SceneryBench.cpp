@@ -318,6 +318,7 @@ void Run(benchmark::State& state, bool drawn) {
       static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
   state.counters["allocs/frame"] = perFrame;
   state.counters["drawn"] = stage.render.lastFrame().drawn;
+  state.counters["culled"] = stage.render.lastFrame().culled;
 }
 
 void BM_StageFrame(benchmark::State& state) {

@@ -35,20 +35,38 @@ SpriteRenderer::Placement SpriteRenderer::Place() const {
 }
 
 Bounds SpriteRenderer::bounds() const {
+  const Transform& t = transform();
+  const std::uint32_t version = t.worldVersion();
+  if (boundsValid_ && version == boundsVersion_) {
+    return bounds_;
+  }
+  const std::uint32_t shape = t.shapeVersion();
+  if (!boundsValid_ || shape != extentVersion_) {
+    extent_ = Extent();
+    extentVersion_ = shape;
+  }
+  // Rounding keeps the order of sums, so the shifted corners are those of the turned sprite.
+  const Vector2 at = t.position().xy();
+  bounds_ = sprite_ == nullptr ? Bounds{at, at} : Bounds{at + extent_.min, at + extent_.max};
+  boundsVersion_ = version;
+  boundsValid_ = true;
+  return bounds_;
+}
+
+Bounds SpriteRenderer::Extent() const {
   if (sprite_ == nullptr) {
-    const Vector2 at = transform().position().xy();
-    return {at, at};
+    return {};
   }
   const Placement p = Place();
   const Vector2 min{-p.pivot.x * p.size.x, -p.pivot.y * p.size.y};
   const Vector2 max = min + p.size;
   if (p.rotation == 0.0f) {
-    return {p.position + min, p.position + max};
+    return {min, max};
   }
   const double rad = static_cast<double>(p.rotation) * std::numbers::pi / 180.0;
   const float c = static_cast<float>(std::cos(rad));
   const float s = static_cast<float>(std::sin(rad));
-  auto turn = [&](Vector2 v) { return p.position + Vector2{c * v.x - s * v.y, s * v.x + c * v.y}; };
+  auto turn = [&](Vector2 v) { return Vector2{c * v.x - s * v.y, s * v.x + c * v.y}; };
   Bounds b{turn(min), turn(min)};
   b.Encapsulate(turn(max));
   b.Encapsulate(turn({min.x, max.y}));

@@ -8,18 +8,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-  return gameObject_->transform();
-}
-
-Scene& Component::scene() const {
-  return gameObject_->scene();
-}
-
-Engine& Component::engine() const {
-  return gameObject_->scene().engine();
-}
-
 const Time& Component::time() const {
   return engine().time();
 }

@@ -31,9 +31,10 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
-  Scene& scene() const;
-  Engine& engine() const;
+  // Inline: hooks of many objects ask for these every frame.
+  Transform& transform() const { return *transform_; }
+  Scene& scene() const { return *scene_; }
+  Engine& engine() const { return *engine_; }
   const Time& time() const;
 
   bool enabled() const { return enabled_; }
@@ -80,7 +81,11 @@ class Component {
   friend class GameObject;
   friend class Scene;
 
+  // Set together when the component joins its object, which it never leaves.
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;
+  Scene* scene_ = nullptr;
+  Engine* engine_ = nullptr;
   unsigned hooks_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -26,6 +26,10 @@ void GameObject::SetActive(bool active) {
   scene_.RefreshActivation(*this);
 }
 
+Engine& GameObject::EngineOf(Scene& scene) {
+  return scene.engine();
+}
+
 void GameObject::ComponentAdded(Component& component) {
   scene_.SyncComponent(component);
 }

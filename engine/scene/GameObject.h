@@ -38,6 +38,9 @@ class GameObject : public Object {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     component->gameObject_ = this;
+    component->transform_ = &transform_;
+    component->scene_ = &scene_;
+    component->engine_ = &EngineOf(scene_);
     component->hooks_ = Component::HooksOf<T>();
     components_.push_back(std::move(component));
     ComponentAdded(ref);
@@ -107,6 +110,7 @@ class GameObject : public Object {
  private:
   friend class Scene;
   void ComponentAdded(Component& component);
+  static Engine& EngineOf(Scene& scene);
 
   Scene& scene_;
   Transform transform_;

@@ -99,6 +99,7 @@ void Scene::DestroyNow(GameObject& object) {
   auto& siblings = SiblingsOf(object.transform_);
   std::erase(siblings, &object.transform_);
   object.transform_.parent_ = nullptr;
+  object.transform_.InvalidateShape();
   DeleteTree(object);
 }
 
@@ -213,6 +214,7 @@ std::vector<Transform*>& Scene::SiblingsOf(const Transform& t) {
 void Scene::Reparent(Transform& child, Transform* newParent) {
   std::erase(SiblingsOf(child), &child);
   child.parent_ = newParent;
+  child.InvalidateShape();
   SiblingsOf(child).push_back(&child);
   RefreshActivation(child.gameObject());
 }

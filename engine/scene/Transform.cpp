@@ -10,30 +10,26 @@
 
 namespace engine {
 
-// x' = a x + c y + tx ; y' = b x + d y + ty ; z' = z + tz
-struct Transform::Affine {
-  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, tz = 0;
+Transform::Affine Transform::Affine::operator*(const Affine& o) const {
+  return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d, b * o.c + d * o.d,
+          a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty, tz + o.tz};
+}
 
-  Affine operator*(const Affine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
-            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty,
-            tz + o.tz};
+Vector3 Transform::Affine::Apply(Vector3 p) const {
+  return {static_cast<float>(a * p.x + c * p.y + tx), static_cast<float>(b * p.x + d * p.y + ty),
+          static_cast<float>(p.z + tz)};
+}
+
+Vector3 Transform::Affine::ApplyInverse(Vector3 p) const {
+  const double det = a * d - b * c;
+  if (std::abs(det) < 1e-12) {
+    return {0, 0, static_cast<float>(p.z - tz)};
   }
-  Vector3 Apply(Vector3 p) const {
-    return {static_cast<float>(a * p.x + c * p.y + tx), static_cast<float>(b * p.x + d * p.y + ty),
-            static_cast<float>(p.z + tz)};
-  }
-  Vector3 ApplyInverse(Vector3 p) const {
-    const double det = a * d - b * c;
-    if (std::abs(det) < 1e-12) {
-      return {0, 0, static_cast<float>(p.z - tz)};
-    }
-    const double x = p.x - tx;
-    const double y = p.y - ty;
-    return {static_cast<float>((d * x - c * y) / det), static_cast<float>((-b * x + a * y) / det),
-            static_cast<float>(p.z - tz)};
-  }
-};
+  const double x = p.x - tx;
+  const double y = p.y - ty;
+  return {static_cast<float>((d * x - c * y) / det), static_cast<float>((-b * x + a * y) / det),
+          static_cast<float>(p.z - tz)};
+}
 
 Transform::Affine Transform::LocalMatrix() const {
   // Most objects never rotate: spare them the trigonometry.
@@ -48,43 +44,65 @@ Transform::Affine Transform::LocalMatrix() const {
           localPosition_.x,   localPosition_.y,   localPosition_.z};
 }
 
-Transform::Affine Transform::WorldMatrix() const {
-  Affine m = LocalMatrix();
-  for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
-    m = p->LocalMatrix() * m;
+void Transform::UpdateWorld() const {
+  if (!shapeDirty_) {
+    // Only positions changed up the chain: the turn and scale parts still hold. The same sums as
+    // the full product below, so both agree to the last bit.
+    if (parent_ == nullptr) {
+      world_.tx = localPosition_.x;
+      world_.ty = localPosition_.y;
+      world_.tz = localPosition_.z;
+    } else {
+      const Affine& up = parent_->WorldMatrix();
+      world_.tx = up.a * localPosition_.x + up.c * localPosition_.y + up.tx;
+      world_.ty = up.b * localPosition_.x + up.d * localPosition_.y + up.ty;
+      world_.tz = up.tz + localPosition_.z;
+    }
+    worldDirty_ = false;
+    return;
   }
-  return m;
+  const Affine local = LocalMatrix();
+  if (parent_ == nullptr) {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    const Affine& up = parent_->WorldMatrix();
+    world_ = up * local;
+    worldRotation_ = parent_->worldRotation_ + localRotation_;
+    const Vector3 s = parent_->worldScale_;
+    worldScale_ = {s.x * localScale_.x, s.y * localScale_.y, s.z * localScale_.z};
+  }
+  worldDirty_ = false;
+  shapeDirty_ = false;
 }
 
-Vector3 Transform::position() const {
-  if (parent_ == nullptr) {
-    return localPosition_;
+void Transform::InvalidateTree(bool shape) {
+  if (!worldDirty_) {
+    worldDirty_ = true;
+    ++worldVersion_;
   }
-  return parent_->WorldMatrix().Apply(localPosition_);
+  if (shape) {
+    shapeDirty_ = true;
+    ++shapeVersion_;
+  }
+  for (Transform* child : children_) {
+    if (shape) {
+      child->InvalidateShape();
+    } else {
+      child->InvalidateWorld();
+    }
+  }
 }
 
 void Transform::SetPosition(Vector3 world) {
   localPosition_ = parent_ == nullptr ? world : parent_->WorldMatrix().ApplyInverse(world);
-}
-
-float Transform::rotation() const {
-  float r = localRotation_;
-  for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
-    r += p->localRotation_;
-  }
-  return r;
+  InvalidateWorld();
 }
 
 void Transform::SetRotation(float worldDegrees) {
   localRotation_ = worldDegrees - (parent_ == nullptr ? 0.0f : parent_->rotation());
-}
-
-Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
-    s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
-  }
-  return s;
+  InvalidateShape();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -121,6 +139,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto safeDiv = [](float v, float by) { return by == 0.0f ? v : v / by; };
     localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
                    safeDiv(worldScale.z, ps.z)};
+    InvalidateShape();
   }
 }
 

@@ -145,4 +145,30 @@ TEST_F(RenderScene, ChildSpritesAreScaledAndPlacedByTheirParents) {
   ExpectBounds(r.bounds(), {-1.5f, 0.75f}, {-0.5f, 1.25f});
 }
 
+// Bounds are kept between frames: a parent's move, turn or scale, and a change of parent, must
+// still reach them, and culling must follow.
+TEST_F(RenderScene, KeptBoundsFollowChangesUpTheChain) {
+  auto& parent = engine.scene().CreateObject("parent").transform();
+  auto& r = engine.scene().CreateObject("child", &parent).AddComponent<SpriteRenderer>();
+  r.SetSprite(&sprite);
+  r.transform().SetLocalPosition({1, 0, 0});
+  ExpectBounds(r.bounds(), {0, -0.5f}, {2, 0.5f});
+  EXPECT_EQ(Visible(), (std::vector<std::string>{"child"}));
+
+  parent.SetLocalPosition({10, 0, 0});
+  ExpectBounds(r.bounds(), {10, -0.5f}, {12, 0.5f});
+  EXPECT_TRUE(Visible().empty());
+  parent.SetLocalPosition({0, 1, 0});
+  parent.SetLocalScale({2, 2, 1});
+  ExpectBounds(r.bounds(), {0, 0}, {4, 2});
+  parent.SetLocalRotation(90);
+  ExpectBounds(r.bounds(), {-1, 1}, {1, 5});
+
+  auto& other = engine.scene().CreateObject("other").transform();
+  other.SetLocalPosition({-20, 0, 0});
+  r.transform().SetParent(&other, false);
+  ExpectBounds(r.bounds(), {-20, -0.5f}, {-18, 0.5f});
+  EXPECT_TRUE(Visible().empty());
+}
+
 }  // namespace
