@@ -79,6 +79,9 @@ class Transform {
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
   const std::vector<Transform*>& children() const { return children_; }
+  // Room for that many children, for objects that take riders in play: taking one then costs no
+  // allocation.
+  void ReserveChildren(std::size_t count) { children_.reserve(count); }
   // The first direct child with that object name, or null.
   Transform* Find(std::string_view name) const;
 
