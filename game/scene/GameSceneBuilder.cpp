@@ -6,7 +6,6 @@
 
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
@@ -17,17 +16,9 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteResolver.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/FontRegistry.h"
-#include "engine/ui/UiBuilder.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiText.h"
-#include "game/ads/VideoAdsButton.h"
 #include "game/ads/VideoAdsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioSO.h"
@@ -40,12 +31,8 @@
 #include "game/core/GameEventListener.h"
 #include "game/core/ParticleSystemGameEventListener.h"
 #include "game/core/ParticleSystemVector3GameEventListener.h"
-#include "game/core/StringGameEvent.h"
-#include "game/core/StringGameEventListener.h"
-#include "game/core/StringStringBoolGameEventListener.h"
 #include "game/core/StringVariable.h"
 #include "game/core/Vector2BoolIntGameEventListener.h"
-#include "game/core/Vector2ScoreDataGameEventListener.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/data/SkinCollection.h"
 #include "game/gameplay/Background.h"
@@ -72,28 +59,15 @@
 #include "game/levels/JsonFieldReader.h"
 #include "game/levels/LevelCollectionSO.h"
 #include "game/levels/LevelLoader.h"
-#include "game/levels/LevelMenu.h"
 #include "game/levels/ThemeLoader.h"
 #include "game/network/Preloader.h"
 #include "game/scene/ArtLoader.h"
 #include "game/scene/BuildingTemplates.h"
+#include "game/scene/MenuBuilder.h"
 #include "game/scene/PlayerPrefRecordStore.h"
-#include "game/ui/AskReviewMenu.h"
-#include "game/ui/Blocker.h"
-#include "game/ui/GameOverMenu.h"
-#include "game/ui/InGameUi.h"
-#include "game/ui/LevelCompleteMenu.h"
+#include "game/scene/SceneWiring.h"
 #include "game/ui/Menu.h"
-#include "game/ui/MenuArt.h"
-#include "game/ui/MenuManager.h"
-#include "game/ui/MessageMenu.h"
-#include "game/ui/SettingsMenu.h"
-#include "game/ui/SoundButton.h"
-#include "game/ui/StartMenu.h"
-#include "game/ui/localization/LocaleText.h"
 #include "game/ui/localization/LocalizationService.h"
-#include "game/ui/localization/StringExtension.h"
-#include "game/ui/localization/UILocalization.h"
 
 namespace game {
 namespace {
@@ -110,23 +84,6 @@ constexpr float ART_FEET_BELOW_ORIGIN = 0.6f;
 constexpr float BACKDROP_SPAWN_DISTANCE = 16.0f;
 // The sound names of sounds.json the scene uses.
 constexpr const char* BGM_SOUND = "bgm";
-constexpr const char* MENU_OPEN_SOUND = "menu_open";
-constexpr const char* MENU_CLOSE_SOUND = "menu_close";
-constexpr const char* SCORE_SOUND = "score";
-
-template <class Owner, class Method>
-void Answer(GameObject& holder, GameEvent* channel, Owner* target, Method method) {
-  auto& listener = holder.AddComponent<GameEventListener>();
-  listener.SetGameEvent(channel);
-  listener.GetResponse().Add(target, method);
-}
-
-template <class Listener, class Channel, class Owner, class Method>
-void AnswerTyped(GameObject& holder, Channel* channel, Owner* target, Method method) {
-  auto& listener = holder.AddComponent<Listener>();
-  listener.Event = channel;
-  listener.Response.Add(target, method);
-}
 
 void Append(std::vector<std::string>& into, const DataLoadResult& result) {
   into.insert(into.end(), result.errors.begin(), result.errors.end());
@@ -467,197 +424,20 @@ void GameSceneBuilder::BuildAudio() {
 }
 
 void GameSceneBuilder::BuildMenus() {
-  engine::Engine& e = *services_.engine;
-  engine::Scene& scene = e.scene();
-  engine::AssetRegistry& assets = e.assets();
-
-  engine::Canvas& canvas = engine::UiBuilder::CreateCanvas(scene, "UI");
-  menus_.canvas = &canvas;
-  const float canvasScale = canvas.ScaleFor(e.screen());
-  MenuArt art;
-  if (services_.uiSprites != nullptr && services_.fonts != nullptr) {
-    art = MenuArt::Load(*services_.uiSprites, *services_.fonts, canvasScale);
-  }
-  engine::Transform& root = canvas.transform();
-
-  const AudioSO* openSound = assets.Find<AudioSO>(MENU_OPEN_SOUND);
-  const AudioSO* closeSound = assets.Find<AudioSO>(MENU_CLOSE_SOUND);
-  auto menu = [&](Menu& m, StringVariable* id, bool backKey, bool sounds = true) {
-    m.id = id;
-    m.onCloseMenuEvent = channels_.onCloseMenuEvent;
-    m.openMenuEvent = channels_.openMenuEvent;
-    m.openMenuAudioSO = sounds ? openSound : nullptr;
-    m.closeMenuAudioSO = sounds ? closeSound : nullptr;
-    m.canCloseWithAndroidBackButton = backKey;
-    menus_.menus.push_back(&m);
-  };
-
-  // The in-play display: a run passes through it without a sound.
-  InGameUi& inGame = InGameUi::Build(root, art);
-  menus_.inGameUi = &inGame;
-  menu(inGame, inGameUiID_, false, false);
-  inGame.levelCompleteEvent = channels_.levelCompleteEvent;
-  inGame.playerStateSO = playerState_;
-  inGame.gameStateSO = gameState_;
-  inGame.dynamicPoolSO = pool_;
-  ScoreEffect::TemplateSettings popups;
-  popups.audioPlaySfxEvent = channels_.playSfxEvent;
-  popups.scorePointAudioSO = assets.Find<AudioSO>(SCORE_SOUND);
-  popups.dynamicPoolSO = pool_;
-  popups.translator = [](std::string_view key) { return StringExtension::Translate(key); };
-  inGame.scoreEffectPrefab = &ScoreEffect::CreateTemplate(assets, "ScoreEffect", std::move(popups));
-  inGame.startScoreEffect = [](GameObject& popup, engine::Vector2 position, ScoreData data) {
-    if (auto* effect = popup.GetComponent<ScoreEffect>()) {
-      effect->Init(position, data);
-    }
-  };
-  {
-    auto& listener = inGame.gameObject().AddComponent<GameEventListener>();
-    listener.SetGameEvent(channels_.updateScoreEvent);
-    listener.GetResponse().AddFixed(&inGame, &InGameUi::UpdateScore, false);
-  }
-  AnswerTyped<Vector2ScoreDataGameEventListener>(
-      inGame.gameObject(), channels_.spawnScoreEffectEvent, &inGame, &InGameUi::SpawnScore);
-
-  StartMenu& start = StartMenu::Build(root, art);
-  menus_.startMenu = &start;
-  menu(start, startMenuID_, false);
-  start.gameStartEvent = channels_.gameStartEvent;
-  start.playerPrefSO = playerPrefs_;
-  start.levelMenuID = levelMenuID_;
-  start.settingsMenuID = settingsMenuID_;
-  start.soundButton->playerPrefSO = playerPrefs_;
-  start.soundButton->updateSfxVolumeEvent = channels_.updateSfxVolumeEvent;
-  start.soundButton->updateBgmVolumeEvent = channels_.updateBgmVolumeEvent;
-  Answer(start.gameObject(), channels_.refreshPlayerInfoEvent, &start,
-         &StartMenu::UpdatePlayerInfo);
-
-  GameOverMenu& gameOver = GameOverMenu::Build(root, art);
-  menus_.gameOverMenu = &gameOver;
-  menu(gameOver, gameOverMenuID_, false);
-  gameOver.gameStateSO = gameState_;
-  gameOver.playerStateSO = playerState_;
-  gameOver.gamePendingEvent = channels_.gamePendingEvent;
-  gameOver.revivePlayerEvent = channels_.revivePlayerEvent;
-  if (gameOver.reviveButton != nullptr) {
-    auto& video = gameOver.reviveButton->gameObject().AddComponent<VideoAdsButton>();
-    video.loadingText = &art.Text("LoadingText", gameOver.reviveButton->transform(), "", 40,
-                                  {0.5f, 0}, {0, -30}, {440, 60}, engine::Color::White());
-    video.loadingText->gameObject().SetActive(false);
-    GameDelegate revive;
-    revive.Add(&gameOver, &GameOverMenu::OnShowAdsSuccess);
-    video.Init(std::move(revive));
-    gameOver.resetVideoAdsButton = [&video] { video.Reset(); };
-    gameOver.reviveButton->onClick.Add([&video] { video.ShowAds(); });
-    menus_.reviveVideoButton = &video;
-  }
-
-  LevelCompleteMenu& complete = LevelCompleteMenu::Build(root, art);
-  menus_.levelCompleteMenu = &complete;
-  menu(complete, levelCompleteMenuID_, false);
-  complete.gameStateSO = gameState_;
-  complete.playerStateSO = playerState_;
-  complete.playerPrefSO = playerPrefs_;
-  complete.askReviewMenuID = askReviewMenuID_;
-  complete.gamePendingEvent = channels_.gamePendingEvent;
-
-  LevelMenu& levels =
-      LevelMenu::Build(root, art, assets, gameState_, playerPrefs_, channels_.gameRestartEvent);
-  menus_.levelMenu = &levels;
-  menu(levels, levelMenuID_, true);
-  levels.dynamicPoolSO = pool_;
-
-  SettingsMenu::Parts settingsParts;
-  settingsParts.fonts = services_.fonts;
-  settingsParts.sprites = services_.uiSprites;
-  settingsParts.canvasScale = canvasScale;
-  settingsParts.playerPrefSO = playerPrefs_;
-  settingsParts.updateLocaleEvent = channels_.updateLocaleEvent;
-  settingsParts.updateSfxVolumeEvent = channels_.updateSfxVolumeEvent;
-  settingsParts.updateBgmVolumeEvent = channels_.updateBgmVolumeEvent;
-  SettingsMenu& settings = SettingsMenu::Build(root, settingsParts);
-  menus_.settingsMenu = &settings;
-  menu(settings, settingsMenuID_, true);
-
-  AskReviewMenu& review = AskReviewMenu::Build(root, art);
-  menus_.askReviewMenu = &review;
-  // The back key closes the prompt without an answer: it comes again at the next chance.
-  menu(review, askReviewMenuID_, true);
-  review.playerPrefSO = playerPrefs_;
-
-  MessageMenu& message = MessageMenu::Build(root, art);
-  menus_.messageMenu = &message;
-  menu(message, messageMenuID_, true);
-
-  // The blocker: a clear cover over everything while the player waits on the server.
-  Blocker& blocker = MenuArt::CreateMenu<Blocker>("Blocker", root);
-  blocker.gameObject().AddComponent<engine::UiImage>().SetColor({0.0f, 0.0f, 0.0f, 0.0f});
-  blocker.gameObject().SetActive(false);
-  menus_.blocker = &blocker;
-  menu(blocker, blockerID_, false, false);
-
-  // The background preload's label, at the foot of the screen over every menu.
-  engine::UiText& loading = art.Text("PreloadLoadingText", root, "", 40, {0.5f, 0}, {0, 60},
-                                     {900, 70}, engine::Color::White());
-  loading.SetOutline({3.0f, MenuArt::INK});
-  UILocalization::Attach(loading, "Loading");
-  loading.gameObject().SetActive(false);
-  menus_.loadingText = &loading.gameObject();
-
-  StyleLabelsByScript(canvas);
-
-  GameObject& managerObject = scene.CreateObject("MenuManager", &canvas.transform());
-  menuManager_ = &managerObject.AddComponent<MenuManager>();
-  menuManager_->menus = menus_.menus;
-  menuManager_->playSfxEvent = channels_.playSfxEvent;
-  using OpenById = void (MenuManager::*)(std::string_view);
-  using OpenWithData = void (MenuManager::*)(std::string_view, std::string_view, bool);
-  {
-    // The menus' texts follow the language the start-up read, before the first menu opens.
-    auto& listener = managerObject.AddComponent<GameEventListener>();
-    listener.SetGameEvent(channels_.initManagerEvent);
-    listener.GetResponse().Add(menuManager_, &MenuManager::Init);
-    listener.GetResponse().Add(menuManager_, &MenuManager::UpdateLocalization);
-  }
-  Answer(managerObject, channels_.updateLocaleEvent, menuManager_,
-         &MenuManager::UpdateLocalization);
-  AnswerTyped<StringGameEventListener>(managerObject, channels_.openMenuEvent, menuManager_,
-                                       static_cast<OpenById>(&MenuManager::OpenMenu));
-  AnswerTyped<StringGameEventListener>(managerObject, channels_.closeMenuEvent, menuManager_,
-                                       &MenuManager::CloseMenu);
-  AnswerTyped<StringGameEventListener>(managerObject, channels_.onCloseMenuEvent, menuManager_,
-                                       &MenuManager::OnCloseMenu);
-  AnswerTyped<StringStringBoolGameEventListener>(managerObject, channels_.openMenuWithDataEvent,
-                                                 menuManager_,
-                                                 static_cast<OpenWithData>(&MenuManager::OpenMenu));
-}
-
-void GameSceneBuilder::StyleLabelsByScript(engine::Canvas& canvas) {
-  if (services_.fonts == nullptr) {
-    return;
-  }
-  const engine::FontRegistry& fonts = *services_.fonts;
-  const engine::Font* latinBold = fonts.Get(engine::FontRole::Latin, true);
-  const engine::Font* chinese = fonts.Get(engine::FontRole::Chinese);
-  const engine::Font* chineseBold = fonts.Get(engine::FontRole::Chinese, true);
-  auto& listener = canvas.gameObject().AddComponent<GameEventListener>();
-  listener.SetGameEvent(channels_.updateLocaleEvent);
-  std::vector<engine::UiText*> labels;
-  canvas.gameObject().GetComponentsInChildren<engine::UiText>(labels, true);
-  for (engine::UiText* label : labels) {
-    // A label already in a Chinese font names its language in its own script; one that
-    // restyles itself already is left to it.
-    if (label->font() == chinese || label->font() == chineseBold ||
-        label->gameObject().GetComponent<LocaleText>() != nullptr) {
-      continue;
-    }
-    const bool bold = label->font() == latinBold;
-    auto& locale = label->gameObject().AddComponent<LocaleText>();
-    locale.label = label;
-    locale.englishFontAsset = fonts.Get(engine::FontRole::Latin, bold);
-    locale.chineseFontAsset = bold ? chineseBold : chinese;
-    listener.GetResponse().Add(&locale, &LocaleText::UpdateLocalization);
-  }
+  MenuBuilder::Inputs in;
+  in.engine = services_.engine;
+  in.uiSprites = services_.uiSprites;
+  in.fonts = services_.fonts;
+  in.channels = &channels_;
+  in.ids = {startMenuID_,         inGameUiID_,    gameOverMenuID_,
+            levelCompleteMenuID_, levelMenuID_,   settingsMenuID_,
+            askReviewMenuID_,     messageMenuID_, blockerID_};
+  in.gameState = gameState_;
+  in.playerState = playerState_;
+  in.playerPrefs = playerPrefs_;
+  in.pool = pool_;
+  menus_ = MenuBuilder::Build(in);
+  menuManager_ = menus_.manager;
 }
 
 void GameSceneBuilder::BuildFlow() {

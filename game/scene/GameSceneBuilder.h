@@ -14,7 +14,6 @@
 namespace engine {
 class AudioSystem;
 class Camera;
-class Canvas;
 class CapsuleCollider2D;
 class CredentialStore;
 class Engine;
@@ -127,8 +126,6 @@ class GameSceneBuilder {
   void BuildScenery();
   void BuildAudio();
   void BuildMenus();
-  // Every label of the canvas takes the font of the current language's script.
-  void StyleLabelsByScript(engine::Canvas& canvas);
   void BuildFlow();
   // The preloader, and the offline answers to its requests while the game has no server.
   void BuildStartUp();

@@ -16,13 +16,14 @@ class InGameUi;
 class LevelCompleteMenu;
 class LevelMenu;
 class Menu;
+class MenuManager;
 class MessageMenu;
 class SettingsMenu;
 class StartMenu;
 class VideoAdsButton;
 
 // The scene's menus under the UI canvas, each its own object, hidden until the menu manager
-// opens it; and the loading label of the background preload.
+// opens it; the manager; and the loading label of the background preload.
 struct MenuLayout {
   engine::Canvas* canvas = nullptr;
   InGameUi* inGameUi = nullptr;
@@ -38,6 +39,7 @@ struct MenuLayout {
   engine::GameObject* loadingText = nullptr;
   // Every menu, bottom to top, in the order the manager lists them.
   std::vector<Menu*> menus;
+  MenuManager* manager = nullptr;
 };
 
 }  // namespace game

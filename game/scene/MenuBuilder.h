@@ -1,0 +1,60 @@
+#pragma once
+
+#include "game/scene/MenuLayout.h"
+
+namespace engine {
+class Canvas;
+class Engine;
+class FontRegistry;
+class UiSprites;
+}  // namespace engine
+
+namespace game {
+
+class DynamicPoolSO;
+class GameEvent;
+class GameStateSO;
+class PlayerPrefSO;
+class PlayerStateSO;
+class StringVariable;
+struct SceneChannels;
+
+// The menus of the scene under one UI canvas, built from the menu art, wired to the scene's
+// channels and shared state, and the menu manager that opens and closes them. Without UI
+// sprites or fonts the menus are plain.
+class MenuBuilder {
+ public:
+  // The menu id assets, one per menu.
+  struct Ids {
+    StringVariable* startMenu = nullptr;
+    StringVariable* inGameUi = nullptr;
+    StringVariable* gameOverMenu = nullptr;
+    StringVariable* levelCompleteMenu = nullptr;
+    StringVariable* levelMenu = nullptr;
+    StringVariable* settingsMenu = nullptr;
+    StringVariable* askReviewMenu = nullptr;
+    StringVariable* messageMenu = nullptr;
+    StringVariable* blocker = nullptr;
+  };
+  struct Inputs {
+    engine::Engine* engine = nullptr;
+    engine::UiSprites* uiSprites = nullptr;
+    const engine::FontRegistry* fonts = nullptr;
+    const SceneChannels* channels = nullptr;
+    Ids ids;
+    GameStateSO* gameState = nullptr;
+    PlayerStateSO* playerState = nullptr;
+    PlayerPrefSO* playerPrefs = nullptr;
+    DynamicPoolSO* pool = nullptr;
+  };
+
+  // Builds the canvas, the menus and the manager; call inside a Scene::Batch.
+  static MenuLayout Build(const Inputs& in);
+
+ private:
+  // Every label of the canvas takes the font of the current language's script.
+  static void StyleLabelsByScript(engine::Canvas& canvas, const engine::FontRegistry* fonts,
+                                  GameEvent* updateLocaleEvent);
+};
+
+}  // namespace game
