@@ -181,7 +181,7 @@ struct Stage {
       const int columns = 1 + (i * 7) % 4;
       const std::string key = "building/Singapore/tile_" + std::to_string(columns) + "_column/" +
                               (i % 2 == 0 ? "a" : "b");
-      game::BackgroundTemplates::ManifestSprite entry;
+      game::ManifestSprite entry;
       entry.file = art[key]["file"].get<std::string>();
       entry.size = {art[key]["size"][0].get<float>(), art[key]["size"][1].get<float>()};
       entry.pivot = {art[key]["pivot"][0].get<float>(), 1.0f - art[key]["pivot"][1].get<float>()};

@@ -31,7 +31,6 @@ class SpriteManifest;
 class BackgroundTemplates {
  public:
   // The scenery's pictures are the manifest's.
-  using ManifestSprite = game::ManifestSprite;
 
   static constexpr int BACKGROUND_SORTING_ORDER = -100;
   static int SortingOrder(BackdropType type);
