@@ -30,8 +30,6 @@ class SpriteManifest;
 //   background picture -100, Cloud -60, BackBuilding -50, Landmark -40, Building -30, Tree -20.
 class BackgroundTemplates {
  public:
-  // The scenery's pictures are the manifest's.
-
   static constexpr int BACKGROUND_SORTING_ORDER = -100;
   static int SortingOrder(BackdropType type);
   // Share of the camera's motion a kind follows: the farther back, the closer to 1.
