@@ -41,6 +41,12 @@ struct BodyRecord {
   b2Vec2 bodyPosition{0.0f, 0.0f};
   float bodyAngle = 0.0f;
   b2Vec2 heldPosition{0.0f, 0.0f};  // frozen axes keep these values through a step
+  // The transform's parent and local pose at the last sync: while they stay, a dynamic body that
+  // moves was carried by its parent's body (its carrier this step) and keeps its place on it.
+  const Transform* syncedParent = nullptr;
+  Vector3 syncedLocal;
+  float syncedLocalRotation = 0.0f;
+  BodyRecord* carrier = nullptr;
   // A kinematic or fixed body moved by code far from every dynamic body keeps its old place in
   // the simulation until something could meet it (syncedPosition is where it really is).
   bool posePending = false;
@@ -226,6 +232,17 @@ ColliderRecord* RecordOf(b2Fixture* fixture) {
   return reinterpret_cast<ColliderRecord*>(fixture->GetUserData().pointer);
 }
 
+BodyRecord* RecordOf(b2Body* body) {
+  return reinterpret_cast<BodyRecord*>(body->GetUserData().pointer);
+}
+
+void NoteLocal(BodyRecord& r) {
+  const Transform& t = r.object->transform();
+  r.syncedParent = t.parent();
+  r.syncedLocal = t.localPosition();
+  r.syncedLocalRotation = t.localRotation();
+}
+
 bool IsKinematicContactBody(const BodyRecord& r) {
   return r.rigidbody != nullptr && r.rigidbody->bodyType() == BodyType2D::Kinematic &&
          r.rigidbody->useFullKinematicContacts();
@@ -337,9 +354,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
   std::vector<Collider*> found;
   std::vector<ColliderRecord*> rehome;
   std::vector<BodyRecord*> waiting;  // bodies whose move may not reach the simulation yet
-  // Dynamic bodies in the step, found when first needed in the transform sync.
+  // Dynamic bodies in the step, found at the start of the transform sync.
   std::vector<BodyRecord*> dynamics;
-  bool dynamicsFound = false;
+  // Sleeping riders placed with their carriers in this sync.
+  std::vector<BodyRecord*> carried;
   // Dynamic bodies asleep at the start of the transform sync, found when first needed.
   std::vector<BodyRecord*> sleepers;
   bool sleepersFound = false;
@@ -543,9 +561,11 @@ struct PhysicsWorld::Impl : b2ContactListener {
       def.angularVelocity = def.fixedRotation ? 0.0f : rb->angularVelocity_ * kDegToRad;
       def.gravityScale = rb->gravityScale_;
     }
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&r);
     r.body = world.CreateBody(&def);
     r.syncedPosition = p.position;
     r.syncedRotation = p.rotation;
+    NoteLocal(r);
     r.bodyPosition = r.body->GetPosition();
     r.bodyAngle = r.body->GetAngle();
     Index(r, p.position.x);
@@ -686,25 +706,29 @@ struct PhysicsWorld::Impl : b2ContactListener {
     WakeTouching(r);
   }
 
-  static void WakeTouching(BodyRecord& r) {
+  // Riders the body carries this step are left as they are: they moved with it.
+  static void WakeTouching(BodyRecord& r, const BodyRecord* carrying = nullptr) {
     for (b2ContactEdge* edge = r.body->GetContactList(); edge != nullptr; edge = edge->next) {
-      edge->other->SetAwake(true);
+      if (carrying == nullptr || RecordOf(edge->other)->carrier != carrying) {
+        edge->other->SetAwake(true);
+      }
     }
   }
 
-  // After a move by code. What touches the body always wakes. A kinematic body without velocity
-  // wakes itself only when a sleeping dynamic body is near enough to meet it (a contact between
-  // two sleeping bodies is never updated); otherwise, awake, it would only cost an island of its
-  // own in every step, and what it touches keeps the contact up to date.
+  // After a move by code. What touches the body always wakes, except the riders it carries (their
+  // place on it is unchanged, and waking them every step would keep them from ever sleeping). A
+  // kinematic body without velocity wakes itself only when a sleeping dynamic body is near enough
+  // to meet it (a contact between two sleeping bodies is never updated); otherwise, awake, it
+  // would only cost an island of its own in every step, and what it touches keeps the contact up
+  // to date.
   void WakeMoved(BodyRecord& r) {
     const b2Body& b = *r.body;
     const bool still = b.GetType() == b2_kinematicBody && b.GetLinearVelocity() == b2Vec2_zero &&
                        b.GetAngularVelocity() == 0.0f;
-    if (still && !NearSleeper(r)) {
-      WakeTouching(r);
-    } else {
-      Wake(r);
+    if (!still || NearSleeper(r)) {
+      r.body->SetAwake(true);
     }
+    WakeTouching(r, &r);
   }
 
   // Whether a dynamic body that sleeps could meet this one: their fixtures' boxes come as close as
@@ -722,6 +746,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
     constexpr float kReach = 10.0f * b2_aabbExtension;
     for (const BodyRecord* sleeper : sleepers) {
+      if (sleeper->carrier == &r) {
+        continue;  // it moves along with the body
+      }
       for (const b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
         b2AABB box = f->GetAABB(0);
         box.lowerBound -= b2Vec2(kReach, kReach);
@@ -891,8 +918,16 @@ struct PhysicsWorld::Impl : b2ContactListener {
   void SyncTransformsToBodies(float step) {
     rehome.clear();
     waiting.clear();
+    carried.clear();
     sleepersFound = false;
-    dynamicsFound = false;
+    dynamics.clear();
+    for (BodyRecord* r : active) {
+      r->carrier = nullptr;
+      if (r->body != nullptr && r->body->GetType() == b2_dynamicBody) {
+        dynamics.push_back(r);
+        r->carrier = CarrierOf(*r);
+      }
+    }
     for (BodyRecord* r : active) {
       if (r->body == nullptr) {
         continue;
@@ -905,7 +940,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
       if (p.position != r->syncedPosition || p.rotation != r->syncedRotation) {
         r->syncedPosition = p.position;
         r->syncedRotation = p.rotation;
-        if (MayWait(*r)) {
+        if (r->carrier != nullptr) {
+          Carry(*r);
+        } else if (MayWait(*r)) {
           r->posePending = true;
           waiting.push_back(r);
         } else {
@@ -915,6 +952,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
       } else if (r->posePending) {
         waiting.push_back(r);
       }
+      NoteLocal(*r);
       CheckColliders(*r);
       HoldFrozenAxes(*r);
     }
@@ -922,6 +960,12 @@ struct PhysicsWorld::Impl : b2ContactListener {
     for (BodyRecord* r : waiting) {
       if (r->body != nullptr && r->posePending && (!MayWait(*r) || NearDynamic(*r, step))) {
         PushPose(*r);
+      }
+    }
+    // A sleeping rider carried onto anything but its carrier wakes: that contact must be found.
+    for (BodyRecord* r : carried) {
+      if (r->body != nullptr && !r->body->IsAwake() && MeetsOtherThanCarrier(*r)) {
+        Wake(*r);
       }
     }
     for (ColliderRecord* cr : rehome) {
@@ -935,6 +979,75 @@ struct PhysicsWorld::Impl : b2ContactListener {
     const b2Body& b = *r.body;
     return b.GetType() != b2_dynamicBody && b.GetLinearVelocity() == b2Vec2_zero &&
            b.GetAngularVelocity() == 0.0f && b.GetContactList() == nullptr;
+  }
+
+  // The dynamic body's place on the body of its parent, when the transform has kept both since the
+  // last sync: whatever moved it then moved that body too.
+  BodyRecord* CarrierOf(const BodyRecord& r) const {
+    const Transform& t = r.object->transform();
+    const Transform* parent = t.parent();
+    if (parent == nullptr || parent != r.syncedParent || t.localPosition() != r.syncedLocal ||
+        t.localRotation() != r.syncedLocalRotation) {
+      return nullptr;
+    }
+    for (const auto& component : parent->gameObject().components()) {
+      BodyRecord* found = nullptr;
+      if (const auto* rb = dynamic_cast<const RigidBody2D*>(component.get())) {
+        found = rb->world_ == &owner ? rb->record_ : nullptr;
+      } else if (const auto* c = dynamic_cast<const Collider*>(component.get())) {
+        const ColliderRecord* cr = c->world_ == &owner ? c->record_ : nullptr;
+        found = cr != nullptr && cr->attached != nullptr && cr->attached->owner == c ? cr->attached
+                                                                                     : nullptr;
+      }
+      if (found != nullptr && found->body != nullptr && found != &r) {
+        return found;
+      }
+    }
+    return nullptr;
+  }
+
+  // A rider moved with its carrier keeps its contacts and its rest: it is placed without waking,
+  // so that a character standing on a moving roof sleeps as it does on a still one.
+  void Carry(BodyRecord& r) {
+    r.posePending = false;
+    r.body->SetTransform(ToB2(r.syncedPosition), r.syncedRotation * kDegToRad);
+    r.bodyPosition = r.body->GetPosition();
+    r.bodyAngle = r.body->GetAngle();
+    if (!r.body->IsAwake()) {
+      carried.push_back(&r);
+    }
+  }
+
+  // Whether the body, where it stands now, comes within reach of a contact with a fixture of
+  // another body than its carrier (the bodies in the step are few: a plain scan).
+  bool MeetsOtherThanCarrier(const BodyRecord& r) const {
+    b2AABB box;
+    bool any = false;
+    for (const b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+      box = any ? b2AABB{b2Min(box.lowerBound, f->GetAABB(0).lowerBound),
+                         b2Max(box.upperBound, f->GetAABB(0).upperBound)}
+                : f->GetAABB(0);
+      any = true;
+    }
+    if (!any) {
+      return false;
+    }
+    const b2Vec2 margin(b2_linearSlop, b2_linearSlop);
+    box.lowerBound -= margin;
+    box.upperBound += margin;
+    for (const BodyRecord* other : active) {
+      if (other == &r || other == r.carrier || other->body == nullptr) {
+        continue;
+      }
+      for (const b2Fixture* g = other->body->GetFixtureList(); g != nullptr; g = g->GetNext()) {
+        for (int child = 0; child < g->GetShape()->GetChildCount(); ++child) {
+          if (b2TestOverlap(box, g->GetAABB(child))) {
+            return true;
+          }
+        }
+      }
+    }
+    return false;
   }
 
   void PushPose(BodyRecord& r) {
@@ -956,15 +1069,6 @@ struct PhysicsWorld::Impl : b2ContactListener {
   // are or where they still stand in the simulation: the boxes come within the broad phase's
   // enlarged boxes plus twice the dynamic body's travel.
   bool NearDynamic(const BodyRecord& r, float step) {
-    if (!dynamicsFound) {
-      dynamicsFound = true;
-      dynamics.clear();
-      for (BodyRecord* d : active) {
-        if (d->body != nullptr && d->body->GetType() == b2_dynamicBody) {
-          dynamics.push_back(d);
-        }
-      }
-    }
     const b2Transform xf = PlaceOf(r);
     for (const BodyRecord* d : dynamics) {
       const float reach =
@@ -1077,6 +1181,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
       const Pose back = ReadPose(t);
       r->syncedPosition = back.position;
       r->syncedRotation = back.rotation;
+      NoteLocal(*r);
       Index(*r, back.position.x);
     }
   }
@@ -1335,6 +1440,10 @@ float PhysicsWorld::LiveAngularVelocity(const RigidBody2D& body) const {
 
 bool PhysicsWorld::IsSimulated(const RigidBody2D& body) const {
   return body.record_ != nullptr && body.record_->body != nullptr;
+}
+
+bool PhysicsWorld::IsSleeping(const RigidBody2D& body) const {
+  return IsSimulated(body) && !body.record_->body->IsAwake();
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
