@@ -356,8 +356,6 @@ struct PhysicsWorld::Impl : b2ContactListener {
   std::vector<BodyRecord*> waiting;  // bodies whose move may not reach the simulation yet
   // Dynamic bodies in the step, found at the start of the transform sync.
   std::vector<BodyRecord*> dynamics;
-  // Sleeping riders placed with their carriers in this sync.
-  std::vector<BodyRecord*> carried;
   // Dynamic bodies asleep at the start of the transform sync, found when first needed.
   std::vector<BodyRecord*> sleepers;
   bool sleepersFound = false;
@@ -701,9 +699,70 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   // Wakes the body and whatever touches it: Box2D wakes nothing when a body is teleported.
-  static void Wake(BodyRecord& r) {
+  void Wake(BodyRecord& r) {
+    Unpark(r);
     r.body->SetAwake(true);
     WakeTouching(r);
+  }
+
+  // Puts the body where it really is in the simulation, waking nothing.
+  static void PlaceQuietly(BodyRecord& r) {
+    r.posePending = false;
+    r.body->SetTransform(ToB2(r.syncedPosition), r.syncedRotation * kDegToRad);
+    r.bodyPosition = r.body->GetPosition();
+    r.bodyAngle = r.body->GetAngle();
+  }
+
+  // A parked rider and its carrier leave their old places together, before anything may wake
+  // or push either of them: their contact is only right while both stand where they were.
+  void Unpark(BodyRecord& r) {
+    BodyRecord* carrier = &r;
+    if (r.body->GetType() == b2_dynamicBody) {
+      if (!r.posePending) {
+        return;
+      }
+      PlaceQuietly(r);
+      carrier = r.carrier;
+      if (carrier == nullptr || carrier->body == nullptr) {
+        return;
+      }
+    }
+    if (carrier->posePending) {
+      PlaceQuietly(*carrier);
+    }
+    for (BodyRecord* d : dynamics) {
+      if (d->carrier == carrier && d->body != nullptr && d->posePending) {
+        PlaceQuietly(*d);
+      }
+    }
+  }
+
+  // The box around the body's fixtures where it stands in the simulation and, while its pose
+  // waits, where it really is.
+  static b2AABB Extent(const BodyRecord& r) {
+    const b2Transform xf = PlaceOf(r);
+    b2AABB box{xf.p, xf.p};
+    bool any = false;
+    auto add = [&](const b2AABB& b) {
+      box = any ? b2AABB{b2Min(box.lowerBound, b.lowerBound), b2Max(box.upperBound, b.upperBound)}
+                : b;
+      any = true;
+    };
+    for (const b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+      add(f->GetAABB(0));
+      if (r.posePending) {
+        b2AABB there;
+        f->GetShape()->ComputeAABB(&there, xf, 0);
+        add(there);
+      }
+    }
+    return box;
+  }
+
+  static b2AABB Grown(b2AABB box, float by) {
+    box.lowerBound -= b2Vec2(by, by);
+    box.upperBound += b2Vec2(by, by);
+    return box;
   }
 
   // Riders the body carries this step are left as they are: they moved with it.
@@ -749,14 +808,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
       if (sleeper->carrier == &r) {
         continue;  // it moves along with the body
       }
+      const b2AABB there = Extent(*sleeper);
       for (const b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-        b2AABB box = f->GetAABB(0);
-        box.lowerBound -= b2Vec2(kReach, kReach);
-        box.upperBound += b2Vec2(kReach, kReach);
-        for (const b2Fixture* g = sleeper->body->GetFixtureList(); g != nullptr; g = g->GetNext()) {
-          if (b2TestOverlap(box, g->GetAABB(0))) {
-            return true;
-          }
+        if (b2TestOverlap(Grown(f->GetAABB(0), kReach), there)) {
+          return true;
         }
       }
     }
@@ -918,7 +973,6 @@ struct PhysicsWorld::Impl : b2ContactListener {
   void SyncTransformsToBodies(float step) {
     rehome.clear();
     waiting.clear();
-    carried.clear();
     sleepersFound = false;
     dynamics.clear();
     for (BodyRecord* r : active) {
@@ -949,7 +1003,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
           PushPose(*r);
         }
         Index(*r, p.position.x);
-      } else if (r->posePending) {
+      } else if (r->posePending && r->body->GetType() != b2_dynamicBody) {
         waiting.push_back(r);
       }
       NoteLocal(*r);
@@ -962,12 +1016,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
         PushPose(*r);
       }
     }
-    // A sleeping rider carried onto anything but its carrier wakes: that contact must be found.
-    for (BodyRecord* r : carried) {
-      if (r->body != nullptr && !r->body->IsAwake() && MeetsOtherThanCarrier(*r)) {
-        Wake(*r);
-      }
-    }
+    SettleRiders();
     for (ColliderRecord* cr : rehome) {
       Detach(*cr);
       Attach(*cr);
@@ -975,10 +1024,25 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   // Only a body that Box2D moves by itself, or that something touches, needs its place at once.
+  // A sleeping body that touches only sleeping riders it carries may wait with them.
   static bool MayWait(const BodyRecord& r) {
     const b2Body& b = *r.body;
-    return b.GetType() != b2_dynamicBody && b.GetLinearVelocity() == b2Vec2_zero &&
-           b.GetAngularVelocity() == 0.0f && b.GetContactList() == nullptr;
+    if (b.GetType() == b2_dynamicBody || b.GetLinearVelocity() != b2Vec2_zero ||
+        b.GetAngularVelocity() != 0.0f) {
+      return false;
+    }
+    if (b.GetContactList() == nullptr) {
+      return true;
+    }
+    if (b.IsAwake()) {
+      return false;
+    }
+    for (const b2ContactEdge* edge = b.GetContactList(); edge != nullptr; edge = edge->next) {
+      if (edge->other->IsAwake() || RecordOf(edge->other)->carrier != &r) {
+        return false;
+      }
+    }
+    return true;
   }
 
   // The dynamic body's place on the body of its parent, when the transform has kept both since the
@@ -1007,14 +1071,64 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   // A rider moved with its carrier keeps its contacts and its rest: it is placed without waking,
-  // so that a character standing on a moving roof sleeps as it does on a still one.
+  // so that a character standing on a moving roof sleeps as it does on a still one. A sleeping
+  // one waits to be placed until the end of the sync: with its carrier asleep too and nothing
+  // else in reach, both may keep their old places in the simulation (parked).
   void Carry(BodyRecord& r) {
-    r.posePending = false;
-    r.body->SetTransform(ToB2(r.syncedPosition), r.syncedRotation * kDegToRad);
-    r.bodyPosition = r.body->GetPosition();
-    r.bodyAngle = r.body->GetAngle();
-    if (!r.body->IsAwake()) {
-      carried.push_back(&r);
+    if (r.body->IsAwake()) {
+      PlaceQuietly(r);
+    } else {
+      r.posePending = true;
+    }
+  }
+
+  // Whether anything but its carrier could meet the parked body where it stands in the
+  // simulation or where it really is.
+  bool NearAnything(const BodyRecord& r) const {
+    constexpr float kReach = 10.0f * b2_aabbExtension;
+    const b2AABB box = Grown(Extent(r), kReach);
+    for (const BodyRecord* other : active) {
+      if (other != &r && other != r.carrier && other->body != nullptr &&
+          b2TestOverlap(box, Extent(*other))) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Sleeping riders carried this step: parked, or placed (and woken if they now meet something).
+  void SettleRiders() {
+    for (BodyRecord* r : dynamics) {
+      if (!r->posePending) {
+        continue;
+      }
+      BodyRecord* c = r->carrier;
+      const bool park = c != nullptr && c->posePending && !c->body->IsAwake() &&
+                        !r->body->IsAwake() && !NearAnything(*r);
+      if (!park) {
+        PlaceRider(*r);
+      }
+    }
+    // A carrier that must move now takes every rider parked on it along, and the other way round.
+    for (BodyRecord* r : waiting) {
+      if (r->body != nullptr && r->posePending && !MayWait(*r)) {
+        PushPose(*r);
+      }
+    }
+    for (BodyRecord* r : dynamics) {
+      if (r->posePending && (r->carrier == nullptr || !r->carrier->posePending)) {
+        PlaceRider(*r);
+      }
+    }
+  }
+
+  void PlaceRider(BodyRecord& r) {
+    PlaceQuietly(r);
+    if (r.carrier != nullptr && r.carrier->posePending) {
+      PushPose(*r.carrier);
+    }
+    if (!r.body->IsAwake() && MeetsOtherThanCarrier(r)) {
+      Wake(r);
     }
   }
 
@@ -1039,12 +1153,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
       if (other == &r || other == r.carrier || other->body == nullptr) {
         continue;
       }
-      for (const b2Fixture* g = other->body->GetFixtureList(); g != nullptr; g = g->GetNext()) {
-        for (int child = 0; child < g->GetShape()->GetChildCount(); ++child) {
-          if (b2TestOverlap(box, g->GetAABB(child))) {
-            return true;
-          }
-        }
+      if (b2TestOverlap(box, Extent(*other))) {
+        return true;
       }
     }
     return false;
@@ -1071,6 +1181,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
   bool NearDynamic(const BodyRecord& r, float step) {
     const b2Transform xf = PlaceOf(r);
     for (const BodyRecord* d : dynamics) {
+      if (d->carrier == &r) {
+        continue;  // a rider it carries: they are placed together
+      }
+      const b2AABB dynamic = Extent(*d);
       const float reach =
           10.0f * b2_aabbExtension + 2.0f * d->body->GetLinearVelocity().Length() * step;
       const b2Vec2 margin(reach, reach);
@@ -1082,10 +1196,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
         b2AABB stale = f->GetAABB(0);
         stale.lowerBound -= margin;
         stale.upperBound += margin;
-        for (const b2Fixture* g = d->body->GetFixtureList(); g != nullptr; g = g->GetNext()) {
-          if (b2TestOverlap(there, g->GetAABB(0)) || b2TestOverlap(stale, g->GetAABB(0))) {
-            return true;
-          }
+        if (b2TestOverlap(there, dynamic) || b2TestOverlap(stale, dynamic)) {
+          return true;
         }
       }
     }
@@ -1390,6 +1502,7 @@ void PhysicsWorld::BodySettingsChanged(RigidBody2D& body) {
   if (r == nullptr || r->body == nullptr) {
     return;
   }
+  impl_->Unpark(*r);
   if (r->posePending) {
     // Box2D may move the body from now on: it must start from where it really is.
     r->posePending = false;
@@ -1415,12 +1528,13 @@ void PhysicsWorld::BodySettingsChanged(RigidBody2D& body) {
     edge->contact->ResetFriction();
   }
   impl_->ApplyMass(*r);
-  Impl::Wake(*r);
+  impl_->Wake(*r);
 }
 
 void PhysicsWorld::BodyVelocityChanged(RigidBody2D& body) {
   BodyRecord* r = body.record_;
   if (r != nullptr && r->body != nullptr) {
+    impl_->Unpark(*r);
     r->body->SetLinearVelocity(ToB2(body.velocity_));
     r->body->SetAngularVelocity(r->body->IsFixedRotation() ? 0.0f
                                                            : body.angularVelocity_ * kDegToRad);

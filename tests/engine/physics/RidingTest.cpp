@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "tests/engine/physics/PhysicsTestScene.h"
 
 namespace physics_test {
@@ -109,19 +111,28 @@ TEST_P(Riding, AJumpFromACarriedRestFliesAsFromAnAwakeRide) {
   EXPECT_GT(flown.y, 1.0f) << "left the roof";
 }
 
-// Carried asleep into a wall that stands across its way, the capsule meets the wall and is held
-// back by it instead of passing through.
-TEST_F(RestingOnRoof, ACarriedSleeperMeetsAWallInItsWay) {
+// Carried asleep toward a wall across its way, or with the wall coming toward it, the capsule
+// meets the wall and is held back by it instead of passing through.
+class MeetingAWall : public RestingOnRoof,
+                     public ::testing::WithParamInterface<std::pair<float, float>> {};
+
+TEST_P(MeetingAWall, ACarriedSleeperMeetsAWallInItsWay) {
+  const auto [roofStep, wallStep] = GetParam();
   GameObject& wall = Roof("Wall", {2.0f, 1.5f}, {1.0f, 2.8f});  // its bottom clears the roof
   player->transform().SetParent(&roof->transform(), true);
-  Step(40);  // re-parenting may move it by a rounding error, which wakes it
+  Step(40);
   ASSERT_TRUE(Body(*player).IsSleeping());
-  roof->AddComponent<StepMover>().perStep = {0.05f, 0.0f, 0.0f};
+  roof->AddComponent<StepMover>().perStep = {roofStep, 0.0f, 0.0f};
+  wall.AddComponent<StepMover>().perStep = {wallStep, 0.0f, 0.0f};
   Step(40);
   ASSERT_FALSE(Log(*player).collisions.empty());
   EXPECT_EQ(Log(*player).collisions.back().gameObject, &wall);
-  EXPECT_LT(Position(*player).x + CAPSULE_SIZE.x * 0.5f, 1.5f + 0.05f) << "went into the wall";
+  const float wallFace = Position(wall).x - 0.5f;
+  EXPECT_LT(Position(*player).x + CAPSULE_SIZE.x * 0.5f, wallFace + 0.05f) << "went into the wall";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, MeetingAWall,
+                         ::testing::Values(std::pair{0.05f, 0.0f}, std::pair{0.02f, -0.05f}));
 
 INSTANTIATE_TEST_SUITE_P(Moves, Riding,
                          ::testing::Values(Vector3{0.05f, 0.0f, 0.0f}, Vector3{-0.05f, 0.0f, 0.0f},
