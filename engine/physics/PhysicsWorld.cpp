@@ -41,6 +41,12 @@ struct BodyRecord {
   b2Vec2 bodyPosition{0.0f, 0.0f};
   float bodyAngle = 0.0f;
   b2Vec2 heldPosition{0.0f, 0.0f};  // frozen axes keep these values through a step
+  // The transform's parent and local pose at the last sync: while they stay, a dynamic body that
+  // moves was carried by its parent's body (its carrier this step) and keeps its place on it.
+  const Transform* syncedParent = nullptr;
+  Vector3 syncedLocal;
+  float syncedLocalRotation = 0.0f;
+  BodyRecord* carrier = nullptr;
   // A kinematic or fixed body moved by code far from every dynamic body keeps its old place in
   // the simulation until something could meet it (syncedPosition is where it really is).
   bool posePending = false;
@@ -226,6 +232,17 @@ ColliderRecord* RecordOf(b2Fixture* fixture) {
   return reinterpret_cast<ColliderRecord*>(fixture->GetUserData().pointer);
 }
 
+BodyRecord* RecordOf(b2Body* body) {
+  return reinterpret_cast<BodyRecord*>(body->GetUserData().pointer);
+}
+
+void NoteLocal(BodyRecord& r) {
+  const Transform& t = r.object->transform();
+  r.syncedParent = t.parent();
+  r.syncedLocal = t.localPosition();
+  r.syncedLocalRotation = t.localRotation();
+}
+
 bool IsKinematicContactBody(const BodyRecord& r) {
   return r.rigidbody != nullptr && r.rigidbody->bodyType() == BodyType2D::Kinematic &&
          r.rigidbody->useFullKinematicContacts();
@@ -337,9 +354,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
   std::vector<Collider*> found;
   std::vector<ColliderRecord*> rehome;
   std::vector<BodyRecord*> waiting;  // bodies whose move may not reach the simulation yet
-  // Dynamic bodies in the step, found when first needed in the transform sync.
+  // Dynamic bodies in the step, found at the start of the transform sync.
   std::vector<BodyRecord*> dynamics;
-  bool dynamicsFound = false;
   // Dynamic bodies asleep at the start of the transform sync, found when first needed.
   std::vector<BodyRecord*> sleepers;
   bool sleepersFound = false;
@@ -543,9 +559,11 @@ struct PhysicsWorld::Impl : b2ContactListener {
       def.angularVelocity = def.fixedRotation ? 0.0f : rb->angularVelocity_ * kDegToRad;
       def.gravityScale = rb->gravityScale_;
     }
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&r);
     r.body = world.CreateBody(&def);
     r.syncedPosition = p.position;
     r.syncedRotation = p.rotation;
+    NoteLocal(r);
     r.bodyPosition = r.body->GetPosition();
     r.bodyAngle = r.body->GetAngle();
     Index(r, p.position.x);
@@ -681,30 +699,95 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   // Wakes the body and whatever touches it: Box2D wakes nothing when a body is teleported.
-  static void Wake(BodyRecord& r) {
+  void Wake(BodyRecord& r) {
+    Unpark(r);
     r.body->SetAwake(true);
     WakeTouching(r);
   }
 
-  static void WakeTouching(BodyRecord& r) {
-    for (b2ContactEdge* edge = r.body->GetContactList(); edge != nullptr; edge = edge->next) {
-      edge->other->SetAwake(true);
+  // Puts the body where it really is in the simulation, waking nothing.
+  static void PlaceQuietly(BodyRecord& r) {
+    r.posePending = false;
+    r.body->SetTransform(ToB2(r.syncedPosition), r.syncedRotation * kDegToRad);
+    r.bodyPosition = r.body->GetPosition();
+    r.bodyAngle = r.body->GetAngle();
+  }
+
+  // A parked rider and its carrier leave their old places together, before anything may wake
+  // or push either of them: their contact is only right while both stand where they were.
+  void Unpark(BodyRecord& r) {
+    BodyRecord* carrier = &r;
+    if (r.body->GetType() == b2_dynamicBody) {
+      if (!r.posePending) {
+        return;
+      }
+      PlaceQuietly(r);
+      carrier = r.carrier;
+      if (carrier == nullptr || carrier->body == nullptr) {
+        return;
+      }
+    }
+    if (carrier->posePending) {
+      PlaceQuietly(*carrier);
+    }
+    for (BodyRecord* d : dynamics) {
+      if (d->carrier == carrier && d->body != nullptr && d->posePending) {
+        PlaceQuietly(*d);
+      }
     }
   }
 
-  // After a move by code. What touches the body always wakes. A kinematic body without velocity
-  // wakes itself only when a sleeping dynamic body is near enough to meet it (a contact between
-  // two sleeping bodies is never updated); otherwise, awake, it would only cost an island of its
-  // own in every step, and what it touches keeps the contact up to date.
+  // The box around the body's fixtures where it stands in the simulation and, while its pose
+  // waits, where it really is.
+  static b2AABB Extent(const BodyRecord& r) {
+    const b2Transform xf = PlaceOf(r);
+    b2AABB box{xf.p, xf.p};
+    bool any = false;
+    auto add = [&](const b2AABB& b) {
+      box = any ? b2AABB{b2Min(box.lowerBound, b.lowerBound), b2Max(box.upperBound, b.upperBound)}
+                : b;
+      any = true;
+    };
+    for (const b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+      add(f->GetAABB(0));
+      if (r.posePending) {
+        b2AABB there;
+        f->GetShape()->ComputeAABB(&there, xf, 0);
+        add(there);
+      }
+    }
+    return box;
+  }
+
+  static b2AABB Grown(b2AABB box, float by) {
+    box.lowerBound -= b2Vec2(by, by);
+    box.upperBound += b2Vec2(by, by);
+    return box;
+  }
+
+  // Riders the body carries this step are left as they are: they moved with it.
+  static void WakeTouching(BodyRecord& r, const BodyRecord* carrying = nullptr) {
+    for (b2ContactEdge* edge = r.body->GetContactList(); edge != nullptr; edge = edge->next) {
+      if (carrying == nullptr || RecordOf(edge->other)->carrier != carrying) {
+        edge->other->SetAwake(true);
+      }
+    }
+  }
+
+  // After a move by code. What touches the body always wakes, except the riders it carries (their
+  // place on it is unchanged, and waking them every step would keep them from ever sleeping). A
+  // kinematic body without velocity wakes itself only when a sleeping dynamic body is near enough
+  // to meet it (a contact between two sleeping bodies is never updated); otherwise, awake, it
+  // would only cost an island of its own in every step, and what it touches keeps the contact up
+  // to date.
   void WakeMoved(BodyRecord& r) {
     const b2Body& b = *r.body;
     const bool still = b.GetType() == b2_kinematicBody && b.GetLinearVelocity() == b2Vec2_zero &&
                        b.GetAngularVelocity() == 0.0f;
-    if (still && !NearSleeper(r)) {
-      WakeTouching(r);
-    } else {
-      Wake(r);
+    if (!still || NearSleeper(r)) {
+      r.body->SetAwake(true);
     }
+    WakeTouching(r, &r);
   }
 
   // Whether a dynamic body that sleeps could meet this one: their fixtures' boxes come as close as
@@ -722,14 +805,13 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
     constexpr float kReach = 10.0f * b2_aabbExtension;
     for (const BodyRecord* sleeper : sleepers) {
+      if (sleeper->carrier == &r) {
+        continue;  // it moves along with the body
+      }
+      const b2AABB there = Extent(*sleeper);
       for (const b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-        b2AABB box = f->GetAABB(0);
-        box.lowerBound -= b2Vec2(kReach, kReach);
-        box.upperBound += b2Vec2(kReach, kReach);
-        for (const b2Fixture* g = sleeper->body->GetFixtureList(); g != nullptr; g = g->GetNext()) {
-          if (b2TestOverlap(box, g->GetAABB(0))) {
-            return true;
-          }
+        if (b2TestOverlap(Grown(f->GetAABB(0), kReach), there)) {
+          return true;
         }
       }
     }
@@ -892,7 +974,14 @@ struct PhysicsWorld::Impl : b2ContactListener {
     rehome.clear();
     waiting.clear();
     sleepersFound = false;
-    dynamicsFound = false;
+    dynamics.clear();
+    for (BodyRecord* r : active) {
+      r->carrier = nullptr;
+      if (r->body != nullptr && r->body->GetType() == b2_dynamicBody) {
+        dynamics.push_back(r);
+        r->carrier = CarrierOf(*r);
+      }
+    }
     for (BodyRecord* r : active) {
       if (r->body == nullptr) {
         continue;
@@ -905,16 +994,19 @@ struct PhysicsWorld::Impl : b2ContactListener {
       if (p.position != r->syncedPosition || p.rotation != r->syncedRotation) {
         r->syncedPosition = p.position;
         r->syncedRotation = p.rotation;
-        if (MayWait(*r)) {
+        if (r->carrier != nullptr) {
+          Carry(*r);
+        } else if (MayWait(*r)) {
           r->posePending = true;
           waiting.push_back(r);
         } else {
           PushPose(*r);
         }
         Index(*r, p.position.x);
-      } else if (r->posePending) {
+      } else if (r->posePending && r->body->GetType() != b2_dynamicBody) {
         waiting.push_back(r);
       }
+      NoteLocal(*r);
       CheckColliders(*r);
       HoldFrozenAxes(*r);
     }
@@ -924,6 +1016,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
         PushPose(*r);
       }
     }
+    SettleRiders();
     for (ColliderRecord* cr : rehome) {
       Detach(*cr);
       Attach(*cr);
@@ -931,10 +1024,140 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   // Only a body that Box2D moves by itself, or that something touches, needs its place at once.
+  // A sleeping body that touches only sleeping riders it carries may wait with them.
   static bool MayWait(const BodyRecord& r) {
     const b2Body& b = *r.body;
-    return b.GetType() != b2_dynamicBody && b.GetLinearVelocity() == b2Vec2_zero &&
-           b.GetAngularVelocity() == 0.0f && b.GetContactList() == nullptr;
+    if (b.GetType() == b2_dynamicBody || b.GetLinearVelocity() != b2Vec2_zero ||
+        b.GetAngularVelocity() != 0.0f) {
+      return false;
+    }
+    if (b.GetContactList() == nullptr) {
+      return true;
+    }
+    if (b.IsAwake()) {
+      return false;
+    }
+    for (const b2ContactEdge* edge = b.GetContactList(); edge != nullptr; edge = edge->next) {
+      if (edge->other->IsAwake() || RecordOf(edge->other)->carrier != &r) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The dynamic body's place on the body of its parent, when the transform has kept both since the
+  // last sync: whatever moved it then moved that body too.
+  BodyRecord* CarrierOf(const BodyRecord& r) const {
+    const Transform& t = r.object->transform();
+    const Transform* parent = t.parent();
+    if (parent == nullptr || parent != r.syncedParent || t.localPosition() != r.syncedLocal ||
+        t.localRotation() != r.syncedLocalRotation) {
+      return nullptr;
+    }
+    for (const auto& component : parent->gameObject().components()) {
+      BodyRecord* found = nullptr;
+      if (const auto* rb = dynamic_cast<const RigidBody2D*>(component.get())) {
+        found = rb->world_ == &owner ? rb->record_ : nullptr;
+      } else if (const auto* c = dynamic_cast<const Collider*>(component.get())) {
+        const ColliderRecord* cr = c->world_ == &owner ? c->record_ : nullptr;
+        found = cr != nullptr && cr->attached != nullptr && cr->attached->owner == c ? cr->attached
+                                                                                     : nullptr;
+      }
+      if (found != nullptr && found->body != nullptr && found != &r) {
+        return found;
+      }
+    }
+    return nullptr;
+  }
+
+  // A rider moved with its carrier keeps its contacts and its rest: it is placed without waking,
+  // so that a character standing on a moving roof sleeps as it does on a still one. A sleeping
+  // one waits to be placed until the end of the sync: with its carrier asleep too and nothing
+  // else in reach, both may keep their old places in the simulation (parked).
+  void Carry(BodyRecord& r) {
+    if (r.body->IsAwake()) {
+      PlaceQuietly(r);
+    } else {
+      r.posePending = true;
+    }
+  }
+
+  // Whether anything but its carrier could meet the parked body where it stands in the
+  // simulation or where it really is.
+  bool NearAnything(const BodyRecord& r) const {
+    constexpr float kReach = 10.0f * b2_aabbExtension;
+    const b2AABB box = Grown(Extent(r), kReach);
+    for (const BodyRecord* other : active) {
+      if (other != &r && other != r.carrier && other->body != nullptr &&
+          b2TestOverlap(box, Extent(*other))) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Sleeping riders carried this step: parked, or placed (and woken if they now meet something).
+  void SettleRiders() {
+    for (BodyRecord* r : dynamics) {
+      if (!r->posePending) {
+        continue;
+      }
+      BodyRecord* c = r->carrier;
+      const bool park = c != nullptr && c->posePending && !c->body->IsAwake() &&
+                        !r->body->IsAwake() && !NearAnything(*r);
+      if (!park) {
+        PlaceRider(*r);
+      }
+    }
+    // A carrier that must move now takes every rider parked on it along, and the other way round.
+    for (BodyRecord* r : waiting) {
+      if (r->body != nullptr && r->posePending && !MayWait(*r)) {
+        PushPose(*r);
+      }
+    }
+    for (BodyRecord* r : dynamics) {
+      if (r->posePending && (r->carrier == nullptr || !r->carrier->posePending)) {
+        PlaceRider(*r);
+      }
+    }
+  }
+
+  void PlaceRider(BodyRecord& r) {
+    PlaceQuietly(r);
+    if (r.carrier != nullptr && r.carrier->posePending) {
+      PushPose(*r.carrier);
+    }
+    if (!r.body->IsAwake() && MeetsOtherThanCarrier(r)) {
+      Wake(r);
+    }
+  }
+
+  // Whether the body, where it stands now, comes within reach of a contact with a fixture of
+  // another body than its carrier (the bodies in the step are few: a plain scan).
+  bool MeetsOtherThanCarrier(const BodyRecord& r) const {
+    b2AABB box;
+    bool any = false;
+    for (const b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+      box = any ? b2AABB{b2Min(box.lowerBound, f->GetAABB(0).lowerBound),
+                         b2Max(box.upperBound, f->GetAABB(0).upperBound)}
+                : f->GetAABB(0);
+      any = true;
+    }
+    if (!any) {
+      return false;
+    }
+    const b2Vec2 margin(b2_linearSlop, b2_linearSlop);
+    box.lowerBound -= margin;
+    box.upperBound += margin;
+    for (const BodyRecord* other : active) {
+      if (other == &r || other == r.carrier || other->body == nullptr) {
+        continue;
+      }
+      if (b2TestOverlap(box, Extent(*other))) {
+        return true;
+      }
+    }
+    return false;
   }
 
   void PushPose(BodyRecord& r) {
@@ -956,17 +1179,12 @@ struct PhysicsWorld::Impl : b2ContactListener {
   // are or where they still stand in the simulation: the boxes come within the broad phase's
   // enlarged boxes plus twice the dynamic body's travel.
   bool NearDynamic(const BodyRecord& r, float step) {
-    if (!dynamicsFound) {
-      dynamicsFound = true;
-      dynamics.clear();
-      for (BodyRecord* d : active) {
-        if (d->body != nullptr && d->body->GetType() == b2_dynamicBody) {
-          dynamics.push_back(d);
-        }
-      }
-    }
     const b2Transform xf = PlaceOf(r);
     for (const BodyRecord* d : dynamics) {
+      if (d->carrier == &r) {
+        continue;  // a rider it carries: they are placed together
+      }
+      const b2AABB dynamic = Extent(*d);
       const float reach =
           10.0f * b2_aabbExtension + 2.0f * d->body->GetLinearVelocity().Length() * step;
       const b2Vec2 margin(reach, reach);
@@ -978,10 +1196,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
         b2AABB stale = f->GetAABB(0);
         stale.lowerBound -= margin;
         stale.upperBound += margin;
-        for (const b2Fixture* g = d->body->GetFixtureList(); g != nullptr; g = g->GetNext()) {
-          if (b2TestOverlap(there, g->GetAABB(0)) || b2TestOverlap(stale, g->GetAABB(0))) {
-            return true;
-          }
+        if (b2TestOverlap(there, dynamic) || b2TestOverlap(stale, dynamic)) {
+          return true;
         }
       }
     }
@@ -1077,6 +1293,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
       const Pose back = ReadPose(t);
       r->syncedPosition = back.position;
       r->syncedRotation = back.rotation;
+      NoteLocal(*r);
       Index(*r, back.position.x);
     }
   }
@@ -1285,6 +1502,7 @@ void PhysicsWorld::BodySettingsChanged(RigidBody2D& body) {
   if (r == nullptr || r->body == nullptr) {
     return;
   }
+  impl_->Unpark(*r);
   if (r->posePending) {
     // Box2D may move the body from now on: it must start from where it really is.
     r->posePending = false;
@@ -1310,12 +1528,13 @@ void PhysicsWorld::BodySettingsChanged(RigidBody2D& body) {
     edge->contact->ResetFriction();
   }
   impl_->ApplyMass(*r);
-  Impl::Wake(*r);
+  impl_->Wake(*r);
 }
 
 void PhysicsWorld::BodyVelocityChanged(RigidBody2D& body) {
   BodyRecord* r = body.record_;
   if (r != nullptr && r->body != nullptr) {
+    impl_->Unpark(*r);
     r->body->SetLinearVelocity(ToB2(body.velocity_));
     r->body->SetAngularVelocity(r->body->IsFixedRotation() ? 0.0f
                                                            : body.angularVelocity_ * kDegToRad);
@@ -1335,6 +1554,10 @@ float PhysicsWorld::LiveAngularVelocity(const RigidBody2D& body) const {
 
 bool PhysicsWorld::IsSimulated(const RigidBody2D& body) const {
   return body.record_ != nullptr && body.record_->body != nullptr;
+}
+
+bool PhysicsWorld::IsSleeping(const RigidBody2D& body) const {
+  return IsSimulated(body) && !body.record_->body->IsAwake();
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {

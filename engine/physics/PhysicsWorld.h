@@ -52,6 +52,7 @@ class PhysicsWorld : public EngineSystem {
   Vector2 LiveVelocity(const RigidBody2D& body) const;
   float LiveAngularVelocity(const RigidBody2D& body) const;
   bool IsSimulated(const RigidBody2D& body) const;
+  bool IsSleeping(const RigidBody2D& body) const;
 
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);

@@ -108,6 +108,10 @@ bool RigidBody2D::IsSimulated() const {
   return world_ != nullptr && world_->IsSimulated(*this);
 }
 
+bool RigidBody2D::IsSleeping() const {
+  return world_ != nullptr && world_->IsSleeping(*this);
+}
+
 void RigidBody2D::OnEnable() {
   world_ = engine().Find<PhysicsWorld>();
   if (world_ == nullptr) {

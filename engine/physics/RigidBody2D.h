@@ -67,6 +67,8 @@ class RigidBody2D : public Component {
 
   // Whether the body takes part in the physics step now (it is inside the simulation window).
   bool IsSimulated() const;
+  // Whether the simulation has let the body rest until something moves, pushes or touches it.
+  bool IsSleeping() const;
 
   void OnEnable() override;
   void OnDisable() override;

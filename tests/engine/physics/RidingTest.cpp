@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "tests/engine/physics/PhysicsTestScene.h"
 
 namespace physics_test {
@@ -5,7 +7,7 @@ namespace {
 
 constexpr float kRestHeight = 0.8f;  // the capsule's centre above a roof top at rest
 
-class Riding : public PhysicsScene, public ::testing::WithParamInterface<Vector3> {
+class RestingOnRoof : public PhysicsScene {
  protected:
   // A capsule at rest (and asleep) on a kinematic roof whose top is at y = 0.
   void SetUp() override {
@@ -17,6 +19,8 @@ class Riding : public PhysicsScene, public ::testing::WithParamInterface<Vector3
   GameObject* roof = nullptr;
   GameObject* player = nullptr;
 };
+
+class Riding : public RestingOnRoof, public ::testing::WithParamInterface<Vector3> {};
 
 TEST_P(Riding, ParentedCapsuleMovesWithTheRoofThenFallsWhenItLeaves) {
   const Vector3 perStep = GetParam();
@@ -40,6 +44,95 @@ TEST_P(Riding, ParentedCapsuleMovesWithTheRoofThenFallsWhenItLeaves) {
   Step(25);
   EXPECT_LT(Position(*player).y, restingY - 0.5f) << "left hovering where the roof was";
 }
+
+// Moves its object by perStep every physics step, turning round every turnEvery steps.
+struct ShuttleMover : Component {
+  Vector3 perStep;
+  int turnEvery = 15;
+  int steps = 0;
+  void FixedUpdate() override {
+    if (steps++ % turnEvery == turnEvery - 1) {
+      perStep = perStep * -1.0f;
+    }
+    transform().Translate(perStep);
+  }
+};
+
+// Asleep on a roof that carries it back and forth, the capsule sleeps on: it keeps its place on
+// the roof (neither left hovering by a sinking roof nor pushed into a rising one) and meets
+// nothing new.
+TEST_P(Riding, SleepsOnWhileItsRoofCarriesItBackAndForth) {
+  player->transform().SetParent(&roof->transform(), true);
+  Step(40);  // re-parenting may move it by a rounding error, which wakes it
+  ASSERT_TRUE(Body(*player).IsSleeping());
+  const Vector2 onRoof = Position(*player) - Position(*roof);
+  roof->AddComponent<ShuttleMover>().perStep = GetParam();
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    const Vector2 offset = Position(*player) - Position(*roof);
+    ASSERT_NEAR(offset.x, onRoof.x, 1e-4f) << "step " << i;
+    ASSERT_NEAR(offset.y, onRoof.y, 1e-4f) << "step " << i;
+    ASSERT_TRUE(Body(*player).IsSleeping()) << "step " << i;
+  }
+  EXPECT_EQ(Body(*player).velocity(), (Vector2{0.0f, 0.0f}));
+  EXPECT_EQ(Log(*player).collisions.size(), 1u);
+}
+
+// A jump from a roof that carried the sleeping capsule flies as a jump of a capsule that was
+// kept awake on the same ride does (a rising roof gives both the same push at the take-off).
+TEST_P(Riding, AJumpFromACarriedRestFliesAsFromAnAwakeRide) {
+  GameObject& otherRoof = Roof("OtherRoof", {100.0f, -0.5f}, {4.0f, 1.0f});
+  GameObject& awake = Capsule("Awake", {100.0f, kRestHeight + 0.05f});
+  Step(75);
+  player->transform().SetParent(&roof->transform(), true);
+  awake.transform().SetParent(&otherRoof.transform(), true);
+  Step(40);
+  roof->AddComponent<ShuttleMover>().perStep = GetParam();
+  otherRoof.AddComponent<ShuttleMover>().perStep = GetParam();
+  for (int i = 0; i < 20; ++i) {
+    Body(awake).SetGravityScale(1.0f);  // a change of settings wakes the body
+    Step();
+  }
+  ASSERT_TRUE(Body(*player).IsSleeping());
+  ASSERT_FALSE(Body(awake).IsSleeping());
+  const Vector2 from = Position(*player);
+  const Vector2 awakeFrom = Position(awake);
+  for (GameObject* o : {player, &awake}) {
+    o->transform().SetParent(nullptr, true);
+    Body(*o).SetVelocity({6.0f, 6.0f});
+  }
+  Step(15);
+  const Vector2 flown = Position(*player) - from;
+  const Vector2 awakeFlown = Position(awake) - awakeFrom;
+  EXPECT_NEAR(flown.x, awakeFlown.x, 1e-3f);
+  EXPECT_NEAR(flown.y, awakeFlown.y, 1e-3f);
+  EXPECT_NEAR(Body(*player).velocity().x, Body(awake).velocity().x, 1e-3f);
+  EXPECT_NEAR(Body(*player).velocity().y, Body(awake).velocity().y, 1e-3f);
+  EXPECT_GT(flown.y, 1.0f) << "left the roof";
+}
+
+// Carried asleep toward a wall across its way, or with the wall coming toward it, the capsule
+// meets the wall and is held back by it instead of passing through.
+class MeetingAWall : public RestingOnRoof,
+                     public ::testing::WithParamInterface<std::pair<float, float>> {};
+
+TEST_P(MeetingAWall, ACarriedSleeperMeetsAWallInItsWay) {
+  const auto [roofStep, wallStep] = GetParam();
+  GameObject& wall = Roof("Wall", {2.0f, 1.5f}, {1.0f, 2.8f});  // its bottom clears the roof
+  player->transform().SetParent(&roof->transform(), true);
+  Step(40);
+  ASSERT_TRUE(Body(*player).IsSleeping());
+  roof->AddComponent<StepMover>().perStep = {roofStep, 0.0f, 0.0f};
+  wall.AddComponent<StepMover>().perStep = {wallStep, 0.0f, 0.0f};
+  Step(40);
+  ASSERT_FALSE(Log(*player).collisions.empty());
+  EXPECT_EQ(Log(*player).collisions.back().gameObject, &wall);
+  const float wallFace = Position(wall).x - 0.5f;
+  EXPECT_LT(Position(*player).x + CAPSULE_SIZE.x * 0.5f, wallFace + 0.05f) << "went into the wall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MeetingAWall,
+                         ::testing::Values(std::pair{0.05f, 0.0f}, std::pair{0.02f, -0.05f}));
 
 INSTANTIATE_TEST_SUITE_P(Moves, Riding,
                          ::testing::Values(Vector3{0.05f, 0.0f, 0.0f}, Vector3{-0.05f, 0.0f, 0.0f},

@@ -152,6 +152,43 @@ TEST_F(PlayerTest, ComesToRestOnTheCornerOfAnUpDownRoof) {
   EXPECT_NEAR(PlayerPosition().y - b1->TopPosition().y, above, 0.02f) << "rides the roof";
 }
 
+// Standing on a roof that moves and turns round, the character sleeps as on a still roof: it
+// stays idle where it stands on the roof, and a charge from there launches at its full speed.
+TEST_F(PlayerTest, RestsAsleepOnAMovingRoofAndJumpsFromIt) {
+  for (const game::BuildingType type :
+       {game::BuildingType::UpDown, game::BuildingType::LeftRight}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    rowLevel->distanceMovedPerSec = 2.0f;
+    rowLevel->maxMovementDistance = 0.4f;  // turns round every 0.4 s
+    controller->Init();
+    b0->Init(*rowLevel, 0, {0.0f, -9.0f}, nullptr);
+    b0->buildingType = type;
+    Tick(50);
+    ASSERT_EQ(State(), PlayerState::Idle);
+    const Vector2 onRoof = PlayerPosition() - b0->TopPosition();
+    bool slept = false;
+    for (int frame = 0; frame < 75; ++frame) {
+      Tick();
+      slept = slept || body->IsSleeping();
+      const Vector2 offset = PlayerPosition() - b0->TopPosition();
+      ASSERT_NEAR(offset.x, onRoof.x, 1e-3f) << "frame " << frame;
+      ASSERT_NEAR(offset.y, onRoof.y, 1e-3f) << "frame " << frame;
+      ASSERT_EQ(State(), PlayerState::Idle) << "frame " << frame;
+    }
+    EXPECT_TRUE(slept);
+    Press();
+    Tick(static_cast<int>(std::lround(1.0f / FRAME)));
+    Release();
+    EXPECT_NEAR(body->velocity().x, 15.0f, 1e-3f);
+    EXPECT_NEAR(body->velocity().y, 15.0f, 1e-3f);
+    Tick();
+    EXPECT_EQ(State(), PlayerState::Jump);
+    EXPECT_NEAR(body->velocity().x, 15.0f, 1e-3f);
+    EXPECT_GT(PlayerPosition().y - b0->TopPosition().y, onRoof.y + 0.1f) << "left the roof";
+    b0->buildingType = game::BuildingType::Normal;
+  }
+}
+
 // A flight that meets the wall of the next building just below its roof and comes to rest hooked
 // on the roof's corner never starts a new contact over the roof: resting lands it all the same,
 // books the roof and gives the character back to the player.
