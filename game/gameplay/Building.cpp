@@ -39,6 +39,9 @@ void Building::Init(const LevelSO& levelSO, int index, engine::Vector2 position,
   buildingIndex = index;
   spawnPosition = position;
   transform().SetPosition({position.x, position.y, 0.0f});
+  // The character rides the roof it stands on and the last roof carries the flag: with room
+  // for both, a landing in play allocates nothing.
+  transform().ReserveChildren(2);
   distanceMovedPerSec = levelSO.distanceMovedPerSec;
   maxMovementDistance = levelSO.maxMovementDistance;
   buildingType = BuildingType::Normal;

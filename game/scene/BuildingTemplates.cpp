@@ -35,8 +35,6 @@ DataLoadResult BuildingTemplates::Register(engine::AssetRegistry& assets, ArtLoa
                                                  engine::Transform* parent) -> engine::GameObject& {
           engine::GameObject& object = scene.CreateObject(entry.name, parent);
           object.SetTag(std::string(Building::BUILDING_TAG));
-          // The character rides the roof it stands on, and the last roof carries the flag.
-          object.transform().ReserveChildren(2);
           auto& body = object.AddComponent<engine::RigidBody2D>();
           auto& box = object.AddComponent<engine::BoxCollider2D>();
           GameplayPhysics::ApplyToBuilding(body, box, entry.colliderSize.x);
