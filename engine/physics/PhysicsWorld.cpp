@@ -160,6 +160,13 @@ class PairTable {
     --size_;
   }
 
+  // Room for that many pairs before the table first grows.
+  void Reserve(std::size_t pairs) {
+    while ((pairs + 1) * 2 > slots_.size()) {
+      Grow();
+    }
+  }
+
   void Clear() {
     if (size_ > 0) {
       std::fill(slots_.begin(), slots_.end(), Slot{});
@@ -320,7 +327,13 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
   explicit Impl(PhysicsWorld& ownerWorld) : owner(ownerWorld), world(b2Vec2(0.0f, -9.81f)) {
     world.SetContactListener(this);
+    // Sized for a busy screen, so that steady play does not grow them a step at a time.
+    touching.Reserve(INITIAL_PAIRS);
+    kinematicPairs.Reserve(INITIAL_PAIRS);
+    kinematicNow.Reserve(INITIAL_PAIRS);
+    pieces.reserve(INITIAL_PAIRS);
   }
+  static constexpr std::size_t INITIAL_PAIRS = 64;
 
   PhysicsWorld& owner;
   b2World world;
