@@ -135,7 +135,9 @@ void AutoPlayer::PressButtons() {
   } else if (top == game::GameSceneBuilder::GAME_OVER_MENU_ID) {
     button = "RestartButton";
   } else if (top == game::GameSceneBuilder::ASK_REVIEW_MENU_ID) {
-    button = "ReviewNoButton";
+    // Dismissed with the back key: the player's own answer is theirs to give later.
+    pointer_.Back();
+    return;
   }
   if (button == nullptr) {
     return;

@@ -57,4 +57,8 @@ void ScreenPointer::Release() {
   Release(position_);
 }
 
+void ScreenPointer::Back() {
+  input_.InjectKeyDown(engine::KeyCode::Escape);
+}
+
 }  // namespace app

@@ -14,7 +14,8 @@ class UiSystem;
 namespace app {
 
 // Touches for the automation console and the bot, through the engine's input queue like a real
-// finger (one pointer), in screen pixels with the origin at the bottom-left.
+// finger (one pointer), in screen pixels with the origin at the bottom-left; and the phone's
+// back key.
 class ScreenPointer {
  public:
   ScreenPointer(engine::Engine& engine, engine::Input& input, engine::UiSystem& ui)
@@ -30,6 +31,8 @@ class ScreenPointer {
   void Press(engine::Vector2 at);
   void Release(engine::Vector2 at);
   void Release();
+  // The back key (Escape on a desktop).
+  void Back();
   bool pressed() const { return pressed_; }
   engine::Vector2 position() const { return position_; }
 
