@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/NullRenderer.h"
 #include "engine/app/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
@@ -110,23 +111,9 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Arg(0)->Arg(800)->Unit(benchmark::kMicrosecond);
 
-// Takes the draws and drops them: what is left is the engine's own share of a frame.
-class NullRenderer : public engine::Renderer {
- public:
-  engine::ScreenSize outputSize() const override { return {kWidth, kHeight}; }
-  void Clear(engine::Color) override {}
-  void DrawTexture(const engine::Texture&, const engine::RectInt&, const engine::ScreenRect&,
-                   const engine::DrawParams&) override {}
-  void DrawGeometry(const engine::Texture*, std::span<const engine::GeometryVertex>,
-                    std::span<const int>) override {}
-  void FillRect(const engine::ScreenRect&, engine::Color) override {}
-  void SetClipRect(const engine::ScreenRect*) override {}
-  bool ReadPixels(engine::Image&) override { return false; }
-};
-
 void BM_EngineOverhead(benchmark::State& state) {
   EngineScene scene(static_cast<int>(state.range(0)));
-  NullRenderer renderer;
+  bench::NullRenderer renderer{{kWidth, kHeight}};
   scene.engine.Provide<engine::Renderer>(&renderer);
   for (auto _ : state) {
     scene.engine.Tick(engine::HeadlessBackend::FRAME_TIME);

@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/AllocationCounter.h"
+#include "bench/NullRenderer.h"
 #include "engine/app/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
@@ -67,20 +68,6 @@ constexpr float JUMP_PERIOD = 1.2f;  // seconds from one charge to the next
 constexpr float CHARGE_SECONDS = 0.5f;
 constexpr float FLIGHT_SECONDS = 0.45f;
 const std::filesystem::path ASSETS = SKYLEAP_ASSET_DIR;
-
-// Takes the draws and drops them: what is left is the engine's own share of a frame.
-class NullRenderer : public engine::Renderer {
- public:
-  engine::ScreenSize outputSize() const override { return {WIDTH, HEIGHT}; }
-  void Clear(engine::Color) override {}
-  void DrawTexture(const engine::Texture&, const engine::RectInt&, const engine::ScreenRect&,
-                   const engine::DrawParams&) override {}
-  void DrawGeometry(const engine::Texture*, std::span<const engine::GeometryVertex>,
-                    std::span<const int>) override {}
-  void FillRect(const engine::ScreenRect&, engine::Color) override {}
-  void SetClipRect(const engine::ScreenRect*) override {}
-  bool ReadPixels(engine::Image&) override { return false; }
-};
 
 // The character: runs right at RUN_SPEED, and asks for its effects as the player controller does
 // (charge on the press, stop charge, jump puff and trail on the release, stop trail and landing
@@ -129,7 +116,7 @@ struct Stage {
   engine::Engine engine;
   engine::RenderSystem render;
   std::unique_ptr<engine::HeadlessBackend> backend;
-  NullRenderer nullRenderer;
+  bench::NullRenderer nullRenderer{{WIDTH, HEIGHT}};
   engine::TextureCache textures{engine};
   engine::Camera* camera = nullptr;
   game::DynamicPoolSO& pool = engine.assets().Create<game::DynamicPoolSO>("Dynamic Pool SO");

@@ -70,16 +70,20 @@ float JumpPlanner::SlideDistance(float speedAlong, float speedDown, float fricti
   return distance;
 }
 
-JumpPlanner::Flight JumpPlanner::Fly(std::vector<Roof> row, Body body, int standingOn, float charge,
-                                     int delaySteps) const {
-  const int ride = Find(row, standingOn);
-  for (int d = 0; d < delaySteps; ++d) {
+void JumpPlanner::Wait(std::vector<Roof>& row, Body& body, int ride, int steps) const {
+  for (int d = 0; d < steps; ++d) {
     const engine::Vector2 before = ride >= 0 ? row[ride].position : engine::Vector2{};
     Advance(row, body.view, body.position.x);
     if (ride >= 0) {
       body.position += row[ride].position - before;
     }
   }
+}
+
+JumpPlanner::Flight JumpPlanner::Fly(std::vector<Roof> row, Body body, int standingOn, float charge,
+                                     int delaySteps) const {
+  const int ride = Find(row, standingOn);
+  Wait(row, body, ride, delaySteps);
   const float speed = charge * jumpMagnitude_;
   float vy = speed;
   float x = body.position.x;
@@ -142,13 +146,7 @@ std::optional<float> JumpPlanner::Miss(std::vector<Roof> row, Body body, int sta
   if (aim < 0) {
     return std::nullopt;
   }
-  for (int d = 0; d < delaySteps; ++d) {
-    const engine::Vector2 before = ride >= 0 ? row[ride].position : engine::Vector2{};
-    Advance(row, body.view, body.position.x);
-    if (ride >= 0) {
-      body.position += row[ride].position - before;
-    }
-  }
+  Wait(row, body, ride, delaySteps);
   const float speed = charge * jumpMagnitude_;
   float vy = speed;
   float x = body.position.x;
@@ -184,13 +182,7 @@ std::optional<float> JumpPlanner::GapMiss(std::vector<Roof> row, Body body, int 
   if (before < 0 || after < 0) {
     return std::nullopt;
   }
-  for (int d = 0; d < delaySteps; ++d) {
-    const engine::Vector2 was = ride >= 0 ? row[ride].position : engine::Vector2{};
-    Advance(row, body.view, body.position.x);
-    if (ride >= 0) {
-      body.position += row[ride].position - was;
-    }
-  }
+  Wait(row, body, ride, delaySteps);
   const float speed = charge * jumpMagnitude_;
   float vy = speed;
   float x = body.position.x;

@@ -113,6 +113,9 @@ class JumpPlanner {
   static int Find(const std::vector<Roof>& row, int index);
   // One physics step of the view (following the character at bodyX) and of the movers in it.
   void Advance(std::vector<Roof>& row, View& view, float bodyX) const;
+  // Steps of standing before the release: the row moves, and the body with the roof it rides
+  // (index ride, or none).
+  void Wait(std::vector<Roof>& row, Body& body, int ride, int steps) const;
 
   float gravity_;
   float step_;
