@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/NullRenderer.h"
+#include "bench/RatioReporter.h"
 #include "engine/app/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
@@ -199,37 +198,6 @@ bool SameFrames() {
   return engineFrame.pixels() == barePixels;
 }
 
-// Prints every run, then the engine's time over the bare loop's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With repetitions, the median stands for the benchmark.
-    for (const Run& r : runs) {
-      const std::string name = r.run_name.str();
-      if (r.aggregate_name == "median") {
-        medians_.insert(name);
-        times_[name] = r.GetAdjustedRealTime();
-      } else if (r.aggregate_name.empty() && medians_.count(name) == 0) {
-        times_[name] = r.GetAdjustedRealTime();
-      }
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double bare = times_["BM_BareSdlFrame"];
-    for (const char* name : {"BM_EngineFrame/0", "BM_EngineFrame/800"}) {
-      if (bare > 0.0 && times_.count(name) != 0) {
-        std::printf("%s / BM_BareSdlFrame = %.3f\n", name, times_[name] / bare);
-      }
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-  std::set<std::string> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,7 +207,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "RenderBench: the engine's frame differs from the bare SDL frame\n");
     return 1;
   }
-  RatioReporter reporter;
+  // The engine's time over the bare loop's.
+  bench::RatioReporter reporter([](const bench::RatioReporter::Times& times) {
+    for (const char* name : {"BM_EngineFrame/0", "BM_EngineFrame/800"}) {
+      bench::RatioReporter::PrintRatio(times, name, "BM_BareSdlFrame",
+                                       std::string(name) + " / BM_BareSdlFrame");
+    }
+  });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

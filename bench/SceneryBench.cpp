@@ -15,10 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <new>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +25,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/NullRenderer.h"
+#include "bench/RatioReporter.h"
 #include "engine/app/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
@@ -318,47 +317,18 @@ void BM_StageFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_StageFrameDrawn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// Prints every run, then the backdrop's frame over the frame without it.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      // "BM_StageFrame/1/min_time:2.000" -> "BM_StageFrame/1"
-      std::string name = r.run_name.str();
-      if (const std::size_t cut = name.find("/min_time"); cut != std::string::npos) {
-        name.erase(cut);
-      }
-      if (r.aggregate_name == "median") {
-        medians_.insert(name);
-        times_[name] = r.GetAdjustedRealTime();
-      } else if (r.aggregate_name.empty() && medians_.count(name) == 0) {
-        times_[name] = r.GetAdjustedRealTime();
-      }
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* bench : {"BM_StageFrame", "BM_StageFrameDrawn"}) {
-      const std::string off = std::string(bench) + "/0";
-      const std::string on = std::string(bench) + "/1";
-      if (times_.count(off) != 0 && times_.count(on) != 0 && times_[off] > 0.0) {
-        std::printf("%s: backdrop on / off = %.3f\n", bench, times_[on] / times_[off]);
-      }
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-  std::set<std::string> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   engine::Log::SetEcho(false);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  // The backdrop's frame over the frame without it.
+  bench::RatioReporter reporter([](const bench::RatioReporter::Times& times) {
+    for (const std::string frame : {"BM_StageFrame", "BM_StageFrameDrawn"}) {
+      bench::RatioReporter::PrintRatio(times, frame + "/1", frame + "/0",
+                                       frame + ": backdrop on / off");
+    }
+  });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
