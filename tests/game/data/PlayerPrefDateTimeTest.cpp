@@ -9,6 +9,7 @@
 
 #include "game/data/IsoDateTime.h"
 #include "tests/engine/storage/ScopedEnv.h"
+#include "tests/game/data/ScopedTimeZone.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ Instant Utc(int y, unsigned m, unsigned d, std::chrono::nanoseconds time) {
   return Instant(std::chrono::sys_days{std::chrono::year{y} / m / d}.time_since_epoch() +
                  std::chrono::duration_cast<Instant::duration>(time));
 }
-
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* tz) : env_(std::in_place, "TZ", tz) { ::tzset(); }
-  ~ScopedTimeZone() {
-    env_.reset();
-    ::tzset();
-  }
-
- private:
-  std::optional<testing_support::ScopedEnv> env_;
-};
 
 TEST(PlayerPrefDateTime, TheSaveStampIsLocalTimeWithSevenDigitsAndTheOffset) {
   const Instant winter = Utc(2026, 12, 22, 13h + 40min + 5s + Ticks(1234567));
@@ -53,7 +42,7 @@ TEST(PlayerPrefDateTime, TheSaveStampIsLocalTimeWithSevenDigitsAndTheOffset) {
       {"UTC0", Utc(2026, 1, 1, 999999999ns), "2026-01-01T00:00:00.9999999+00:00"},
   };
   for (const Case& c : cases) {
-    const ScopedTimeZone zone(c.tz);
+    const testing_support::ScopedTimeZone zone(c.tz);
     const std::string text = IsoDateTime::FormatLocal(c.instant);
     EXPECT_EQ(text, c.text) << c.tz;
     // The stamp reads back as the same moment, to its 100 ns.
@@ -64,7 +53,7 @@ TEST(PlayerPrefDateTime, TheSaveStampIsLocalTimeWithSevenDigitsAndTheOffset) {
 }
 
 TEST(PlayerPrefDateTime, ReadsIsoDatesAndRefusesEverythingElse) {
-  const ScopedTimeZone zone("CST-8");
+  const testing_support::ScopedTimeZone zone("CST-8");
   struct Case {
     const char* text;
     std::optional<Instant> utc;    // read with no zone as UTC

@@ -22,6 +22,7 @@
 #include "game/ui/localization/LocalizationService.h"
 #include "tests/engine/storage/ScopedEnv.h"
 #include "tests/engine/storage/TempDir.h"
+#include "tests/game/data/ScopedTimeZone.h"
 
 namespace {
 
@@ -59,19 +60,6 @@ bool IsSaveId(const std::string& id) {
   }
   return true;
 }
-
-// A time zone for one test, put back (and re-read by the C library) afterwards.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* tz) : env_(std::in_place, "TZ", tz) { ::tzset(); }
-  ~ScopedTimeZone() {
-    env_.reset();
-    ::tzset();
-  }
-
- private:
-  std::optional<testing_support::ScopedEnv> env_;
-};
 
 // A device with its data folder: the preference file and the token's private file. Restart()
 // reopens both from the disk into a fresh preference asset, as the next start of the game does.
@@ -283,7 +271,7 @@ TEST_F(PlayerPrefCase, ATokenIsValidUpToButNotAtItsExpiry) {
 }
 
 TEST_F(PlayerPrefCase, TheExpiryIsReadWithItsZoneOrAsLocalTime) {
-  const ScopedTimeZone zone("CST-8");
+  const testing_support::ScopedTimeZone zone("CST-8");
   now = std::chrono::sys_days{std::chrono::year{2030} / 1 / 1};  // 08:00:00 in CST-8
   prefs->ResetState();
   LogCapture log;
