@@ -17,21 +17,28 @@ std::uint64_t& NextSequence() {
 
 }  // namespace
 
-Drawable::Drawable() : sequence_(NextSequence()++) {
-  registryIndex_ = Registry().size();
-  Registry().push_back(this);
-}
+Drawable::Drawable() : sequence_(NextSequence()++) {}
 
 Drawable::~Drawable() {
-  // Swap-remove: the registry's order does not matter, the sort decides.
-  auto& all = Registry();
-  Drawable* last = all.back();
-  all[registryIndex_] = last;
-  last->registryIndex_ = registryIndex_;
-  all.pop_back();
+  Drawable::ActiveChanged(false);
 }
 
-const std::vector<Drawable*>& Drawable::All() {
+void Drawable::ActiveChanged(bool active) {
+  auto& listed = Registry();
+  if (active && registryIndex_ == NOT_LISTED) {
+    registryIndex_ = listed.size();
+    listed.push_back(this);
+  } else if (!active && registryIndex_ != NOT_LISTED) {
+    // Swap-remove: the list's order does not matter, the sort decides.
+    Drawable* last = listed.back();
+    listed[registryIndex_] = last;
+    last->registryIndex_ = registryIndex_;
+    listed.pop_back();
+    registryIndex_ = NOT_LISTED;
+  }
+}
+
+const std::vector<Drawable*>& Drawable::Active() {
   return Registry();
 }
 

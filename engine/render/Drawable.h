@@ -36,8 +36,12 @@ class Drawable : public Component {
   // Creation order, the last tie-breaker of the draw order.
   std::uint64_t sequence() const { return sequence_; }
 
-  // Every drawable alive (of every engine), in no particular order.
-  static const std::vector<Drawable*>& All();
+  // Every drawable that is active and enabled (of every engine), in no particular order: pooled
+  // and switched-off objects cost the renderer nothing.
+  static const std::vector<Drawable*>& Active();
+
+ protected:
+  void ActiveChanged(bool active) override;
 
  private:
   friend class RenderSystem;
@@ -45,7 +49,9 @@ class Drawable : public Component {
   int sortingOrder_ = 0;
   std::uint64_t sequence_;
   int visibleFrame_ = -1;
-  std::size_t registryIndex_ = 0;
+  // The place in the active list; NOT_LISTED while inactive.
+  static constexpr std::size_t NOT_LISTED = static_cast<std::size_t>(-1);
+  std::size_t registryIndex_ = NOT_LISTED;
 };
 
 }  // namespace engine

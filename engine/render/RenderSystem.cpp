@@ -14,28 +14,29 @@ void RenderSystem::Collect(const Engine& engine, const Camera& camera) {
   entries_.clear();
   stats_ = {};
   const Bounds view = camera.viewBounds();
-  for (Drawable* d : Drawable::All()) {
-    if (!d->isActiveAndEnabled() || &d->engine() != &engine) {
+  for (Drawable* d : Drawable::Active()) {
+    if (&d->engine() != &engine) {
       continue;
     }
     if (!view.Intersects(d->bounds())) {
       ++stats_.culled;
       continue;
     }
-    entries_.push_back({d, d->transform().position().z});
+    entries_.push_back({d, d->sortingLayer(), d->sortingOrder(), d->transform().position().z,
+                        d->sequence()});
   }
   // std::sort, not stable_sort: no allocation per frame; creation order breaks every tie.
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-    if (a.drawable->sortingLayer() != b.drawable->sortingLayer()) {
-      return a.drawable->sortingLayer() < b.drawable->sortingLayer();
+    if (a.sortingLayer != b.sortingLayer) {
+      return a.sortingLayer < b.sortingLayer;
     }
-    if (a.drawable->sortingOrder() != b.drawable->sortingOrder()) {
-      return a.drawable->sortingOrder() < b.drawable->sortingOrder();
+    if (a.sortingOrder != b.sortingOrder) {
+      return a.sortingOrder < b.sortingOrder;
     }
     if (a.z != b.z) {
       return a.z > b.z;
     }
-    return a.drawable->sequence() < b.drawable->sequence();
+    return a.sequence < b.sequence;
   });
 }
 

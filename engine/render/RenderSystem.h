@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/app/EngineSystem.h"
@@ -34,9 +35,13 @@ class RenderSystem : public EngineSystem {
   void SetClearColor(Color color) { clearColor_ = color; }
 
  private:
+  // The draw order's keys sit beside the drawable, so sorting reads one contiguous list.
   struct Entry {
     Drawable* drawable;
+    int sortingLayer;
+    int sortingOrder;
     float z;
+    std::uint64_t sequence;
   };
   void Collect(const Engine& engine, const Camera& camera);
 

@@ -77,6 +77,11 @@ class Component {
     return mask;
   }
 
+ protected:
+  // For engine classes that list their active members (the drawables the renderer walks): runs
+  // as the component becomes active, before OnEnable, and as it stops, before OnDisable.
+  virtual void ActiveChanged(bool /*active*/) {}
+
  private:
   friend class GameObject;
   friend class Scene;

@@ -172,6 +172,7 @@ void Scene::SyncComponent(Component& c) {
     return;
   }
   c.activeNotified_ = shouldBeActive;
+  c.ActiveChanged(shouldBeActive);
   if (shouldBeActive) {
     AddToPhases(c);
     if (!c.started_ && !c.startPending_) {

@@ -106,6 +106,27 @@ TEST_F(RenderScene, OnlyWhatTheCameraSeesIsCollected) {
             (std::vector<std::string>{"half out on the right", "just past the right edge"}));
 }
 
+// Only active drawables are listed for the renderer: switching objects off and on, disabling and
+// destroying in any order keeps that list exact.
+TEST_F(RenderScene, SwitchedOffAndDestroyedDrawablesLeaveAndReturn) {
+  std::vector<SpriteRenderer*> r;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    r.push_back(&Add(name, {0, 0, 0}));
+  }
+  r[1]->gameObject().SetActive(false);
+  r[3]->SetEnabled(false);
+  EXPECT_EQ(Visible(), (std::vector<std::string>{"a", "c", "e"}));
+  engine.scene().DestroyImmediate(r[0]->gameObject());
+  r[1]->gameObject().SetActive(true);
+  EXPECT_EQ(Visible(), (std::vector<std::string>{"b", "c", "e"}));
+  r[4]->gameObject().SetActive(false);
+  r[3]->SetEnabled(true);
+  engine.scene().DestroyImmediate(r[3]->gameObject());
+  r[4]->gameObject().SetActive(true);
+  EXPECT_EQ(Visible(), (std::vector<std::string>{"b", "c", "e"}));
+  EXPECT_EQ(system.lastFrame().culled, 0);
+}
+
 TEST_F(RenderScene, OtherEnginesDrawablesAreNotCollected) {
   Add("mine", {0, 0, 0});
   Engine other;
