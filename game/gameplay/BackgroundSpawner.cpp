@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -32,6 +33,9 @@ void BackgroundSpawner::OnStartGameListened() {
   ReturnAllBuildingsBackToPool();
   // The row's pieces are back in the pool: none of them is the row's last piece any more.
   lastBuildingSpawned = nullptr;
+  row_.clear();
+  awakeFrom_ = 0;
+  parking_ = true;
   landmarkCount = 0;
   isFirst = true;
   placed_ = 0;
@@ -92,6 +96,7 @@ BgBuilding* BackgroundSpawner::GetBackdropBuildingFromPool() {
         backdrop->bgBuildingDistance + spread;
   }
   piece->Init({x, y});
+  Enrol(*piece);
   lastBuildingSpawned = piece;
   ++placed_;
   return piece;
@@ -104,6 +109,46 @@ void BackgroundSpawner::Update() {
   if (lastBuildingSpawned->transform().position().x <=
       playerStateSO->currentPosition.x + spawnDistance) {
     GetBackdropBuildingFromPool();
+  }
+}
+
+void BackgroundSpawner::Enrol(BgBuilding& piece) {
+  const auto old = std::find(row_.begin(), row_.end(), &piece);
+  if (old != row_.end()) {
+    if (static_cast<std::size_t>(old - row_.begin()) < awakeFrom_) {
+      --awakeFrom_;
+    }
+    row_.erase(old);
+  }
+  if (!row_.empty() && !row_.front()->MovesLike(piece)) {
+    parking_ = false;
+  }
+  row_.push_back(&piece);
+}
+
+void BackgroundSpawner::LateUpdate() {
+  KeepInViewAwake();
+}
+
+void BackgroundSpawner::KeepInViewAwake() {
+  const engine::Camera* camera = engine::Camera::main(engine());
+  if (camera == nullptr) {
+    return;
+  }
+  const float cameraX = camera->transform().position().x;
+  const float left = camera->viewBounds().min.x - PARKING_MARGIN;
+  // The newest piece stays awake: the next one is placed after it.
+  while (parking_ && awakeFrom_ + 1 < row_.size() &&
+         row_[awakeFrom_]->FollowedRightEdge(cameraX) < left) {
+    row_[awakeFrom_]->gameObject().SetActive(false);
+    ++awakeFrom_;
+  }
+  while (awakeFrom_ > 0 &&
+         (!parking_ || row_[awakeFrom_ - 1]->FollowedRightEdge(cameraX) >= left)) {
+    --awakeFrom_;
+    BgBuilding& piece = *row_[awakeFrom_];
+    piece.gameObject().SetActive(true);
+    piece.Follow();
   }
 }
 

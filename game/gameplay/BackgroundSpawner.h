@@ -29,6 +29,10 @@ class PlayerStateSO;
 // pooled (COUNT_LIMIT per template); the pool's limit recycles those left behind. A theme without
 // this kind, or whose list of this kind is empty, gets no row.
 //
+// Pieces that have scrolled out of view on the left are deactivated until the camera brings them
+// back (a revive can move it back): a long stage leaves most of a row behind, and those pieces
+// then cost nothing per frame. They catch up with the camera as they are woken.
+//
 // The scene answers gamePrepareStartEvent with OnStartGameListened (and Background's
 // ChangeBgSprite) after the building spawner's Init: the stage's level definition is prepared by
 // then. The channel calls the last registered listener first, so the backdrop's listeners must be
@@ -36,6 +40,8 @@ class PlayerStateSO;
 class BackgroundSpawner : public engine::Component {
  public:
   static constexpr int COUNT_LIMIT = 20;
+  // How far left of the view a piece's right edge must be before it is deactivated.
+  static constexpr float PARKING_MARGIN = 1.0f;
 
   DynamicPoolSO* dynamicPoolSO = nullptr;
   PlayerStateSO* playerStateSO = nullptr;
@@ -71,13 +77,24 @@ class BackgroundSpawner : public engine::Component {
   static nlohmann::json BackdropReport(const engine::Scene& scene);
 
   void Update() override;
+  void LateUpdate() override;
 
  private:
   BgBuilding* GetBackdropBuildingFromPool();
   void ReturnAllBuildingsBackToPool();
   void Remember(const engine::TemplateOf<BgBuilding>& tpl);
+  // Lists a piece just placed as the row's newest (a recycled one leaves its old place).
+  void Enrol(BgBuilding& piece);
+  // Deactivates the row's pieces that lie left of the view, wakes those back in view.
+  void KeepInViewAwake();
 
   int placed_ = 0;
+  // The pieces placed this stage, left to right; the first awakeFrom_ are deactivated.
+  std::vector<BgBuilding*> row_;
+  std::size_t awakeFrom_ = 0;
+  // Out-of-view pieces are deactivated only while every piece of the row moves alike, so that
+  // the row keeps its order whatever the camera does.
+  bool parking_ = true;
 };
 
 }  // namespace game

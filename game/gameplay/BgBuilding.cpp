@@ -25,6 +25,7 @@ void BgBuilding::Init(engine::Vector2 position) {
   transform().SetPosition({position.x, position.y, 0.0f});
   cameraLastXPosition = CameraX(*this, cameraLastXPosition);
   initFrame_ = time().frameCount();
+  lastFollowFrame_ = initFrame_;
 }
 
 float BgBuilding::SpriteWidth() const {
@@ -35,20 +36,52 @@ float BgBuilding::SpriteWidth() const {
   return renderer != nullptr ? renderer->bounds().size().x : 0.0f;
 }
 
-void BgBuilding::LateUpdate() {
-  const float cameraX = CameraX(*this, cameraLastXPosition);
+float BgBuilding::FollowedRightEdge(float cameraX) const {
+  const float right =
+      spriteRenderer_ != nullptr ? spriteRenderer_->bounds().max.x : transform().position().x;
+  return right + PendingMotion(cameraX);
+}
+
+bool BgBuilding::MovesLike(const BgBuilding& other) const {
+  if (followCameraRate != 0.0f || other.followCameraRate != 0.0f) {
+    return followCameraRate == other.followCameraRate;
+  }
+  return movingRateByTime == other.movingRateByTime;
+}
+
+float BgBuilding::Motion(float cameraX, int driftFrames) const {
   // In the frame of Init the camera's position then counts as the starting point.
   const float d = initFrame_ == time().frameCount() ? 0.0f : cameraX - cameraLastXPosition;
-  cameraLastXPosition = cameraX;
-  float dx = 0.0f;
   if (followCameraRate != 0.0f) {
-    dx = d * followCameraRate;
-  } else if (movingRateByTime != 0.0f) {
-    dx = d + movingRateByTime;
-  } else {
-    return;
+    return d * followCameraRate;
   }
-  MoveAlongX(dx);
+  if (movingRateByTime != 0.0f) {
+    return d + movingRateByTime * static_cast<float>(driftFrames);
+  }
+  return 0.0f;
+}
+
+float BgBuilding::PendingMotion(float cameraX) const {
+  return Motion(cameraX, time().frameCount() - lastFollowFrame_);
+}
+
+void BgBuilding::Move(int driftFrames) {
+  const float cameraX = CameraX(*this, cameraLastXPosition);
+  const float dx = Motion(cameraX, driftFrames);
+  cameraLastXPosition = cameraX;
+  lastFollowFrame_ = time().frameCount();
+  if (dx != 0.0f) {
+    MoveAlongX(dx);
+  }
+}
+
+void BgBuilding::Follow() {
+  Move(time().frameCount() - lastFollowFrame_);
+}
+
+// Every frame drifts once, the frame of Init too.
+void BgBuilding::LateUpdate() {
+  Move(1);
 }
 
 void BgBuilding::MoveAlongX(float dx) {

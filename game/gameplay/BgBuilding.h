@@ -13,6 +13,9 @@ namespace game {
 // motion (followCameraRate: 1 keeps it fixed on screen, 0.5 scrolls it at half the play field's
 // speed), or, with a rate of 0, stays fixed on screen and drifts movingRateByTime world units
 // every frame. With both 0 it stands still in the world and scrolls with the play field.
+//
+// Its row may deactivate it while it is out of view; the motion it missed is a function of the
+// camera's travel and the frames gone by, so Follow catches it up in one step when it is woken.
 class BgBuilding : public engine::Component {
  public:
   // The main camera's x at the last update.
@@ -30,14 +33,32 @@ class BgBuilding : public engine::Component {
   // The world width of the piece's sprite bounds; 0 without a sprite.
   float SpriteWidth() const;
 
+  // The right edge of the piece's sprite (its x without a sprite) once it has followed a camera
+  // standing at cameraX in the current frame: where it is drawn when it is awake.
+  float FollowedRightEdge(float cameraX) const;
+
+  // Moves the piece by everything it has not followed yet: the camera's travel since its last
+  // move and, for a drifting piece, a drift for each frame since then (one in a normal frame).
+  void Follow();
+
+  // Whether two pieces move alike whatever the camera does.
+  bool MovesLike(const BgBuilding& other) const;
+
   void Awake() override;
   void LateUpdate() override;
 
  private:
+  // The step along x that follows a camera standing at cameraX, drifting driftFrames times.
+  float Motion(float cameraX, int driftFrames) const;
+  // How far the piece has yet to move along x to have followed a camera standing at cameraX.
+  float PendingMotion(float cameraX) const;
+  void Move(int driftFrames);
   void MoveAlongX(float dx);
 
   const engine::SpriteRenderer* spriteRenderer_ = nullptr;
   int initFrame_ = -1;
+  // The frame of the last move (Init counts); a piece awake every frame drifts once per frame.
+  int lastFollowFrame_ = -1;
 };
 
 }  // namespace game

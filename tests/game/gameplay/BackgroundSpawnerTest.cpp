@@ -1,5 +1,7 @@
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -179,6 +181,69 @@ TEST_F(BackgroundSpawnerTest, TheCountLimitRecyclesThePiecesLeftBehind) {
   const std::vector<game::BgBuilding*> row = world.Row(spawner);
   EXPECT_EQ(row.size(), 20u);
   EXPECT_FLOAT_EQ(row.front()->transform().position().x, lastX - 19 * 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Pieces the camera has left behind are switched off, and a camera going back (a revive) finds
+// each one where it would stand had it followed all along, the pool's recycling included.
+TEST_F(BackgroundSpawnerTest, PiecesLeftBehindSleepAndWakeWhereTheyWouldStand) {
+  world.AddStageTheme(
+      {BackdropWorld::Kind(BackdropType::Building, {world.Piece("building", 2.0f, 0.5f)}, 1.0f)});
+  world.InitCollections();
+  BackgroundSpawner& spawner = world.Spawner(BackdropType::Building);
+  world.playerState.currentPosition = {0.0f, 0.0f};
+  spawner.OnStartGameListened();
+
+  // Every piece's placement as it was laid: x, and the camera's x then.
+  std::map<game::BgBuilding*, std::pair<float, float>> laid;
+  auto cameraX = [&] { return world.camera->transform().position().x; };
+  auto note = [&] {
+    game::BgBuilding* last = spawner.lastBuildingSpawned;
+    if (laid.count(last) == 0 || laid[last].first != last->transform().position().x) {
+      laid[last] = {last->transform().position().x, cameraX()};
+    }
+  };
+  note();
+  int sleeping = 0;
+  // Every piece the camera can see is awake where it should be: half the camera's travel since
+  // it was laid.
+  auto check = [&](const char* when) {
+    const float left = world.camera->viewBounds().min.x;
+    sleeping = 0;
+    for (const auto& [piece, at] : laid) {
+      const float x = at.first + 0.5f * (cameraX() - at.second);
+      if (x + 1.0f >= left) {
+        ASSERT_TRUE(piece->gameObject().activeSelf()) << when << ", piece laid at " << at.first;
+        EXPECT_NEAR(piece->transform().position().x, x, 1e-3f) << when;
+      } else if (!piece->gameObject().activeSelf()) {
+        ++sleeping;
+      }
+    }
+  };
+
+  auto walk = [&](float step, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      world.camera->transform().Translate({step, 0.0f, 0.0f});
+      world.playerState.currentPosition = {cameraX(), 0.0f};
+      world.Frame();
+      note();
+      check("walking");
+    }
+  };
+  walk(0.5f, 120);
+  EXPECT_GT(sleeping, 5) << "the pieces left behind are switched off";
+  walk(0.5f, 400);
+  EXPECT_LT(laid.size(), 200u);
+
+  // A snap back of 40 units, then walking on.
+  world.camera->transform().Translate({-40.0f, 0.0f, 0.0f});
+  world.playerState.currentPosition = {cameraX(), 0.0f};
+  world.Frame();
+  check("after the snap back");
+  walk(0.5f, 20);
 }
 
 }  // namespace

@@ -120,6 +120,38 @@ TEST_F(BgBuildingTest, ACameraJumpInTheFrameOfInitIsItsStartingPoint) {
   EXPECT_NEAR(piece.transform().position().x, -2.3f, 1e-4f);
 }
 
+// A piece switched off for a while catches up in one step: the camera's travel, and one drift
+// for each frame it missed. Its right edge is known before it moves.
+TEST_F(BgBuildingTest, FollowCatchesUpWhatAnOffPieceMissed) {
+  struct Case {
+    float followCameraRate;
+    float movingRateByTime;
+  };
+  for (const Case c : {Case{0.5f, 0.0f}, Case{0.0f, 0.1f}, Case{0.0f, 0.0f}}) {
+    game::BgBuilding& awake = Piece(c.followCameraRate, c.movingRateByTime);
+    game::BgBuilding& off = Piece(c.followCameraRate, c.movingRateByTime);
+    awake.Init({4.0f, 0.0f});
+    off.Init({4.0f, 0.0f});
+    world.Frame();
+    off.gameObject().SetActive(false);
+    for (int frame = 0; frame < 12; ++frame) {
+      MoveCamera(0.75f);
+      world.Frame();
+    }
+    const float cameraX = world.camera->transform().position().x;
+    EXPECT_NEAR(off.FollowedRightEdge(cameraX), awake.transform().position().x + 1.0f, 1e-4f);
+    off.gameObject().SetActive(true);
+    off.Follow();
+    EXPECT_NEAR(off.transform().position().x, awake.transform().position().x, 1e-4f)
+        << "rates " << c.followCameraRate << ", " << c.movingRateByTime;
+    off.Follow();
+    EXPECT_NEAR(off.transform().position().x, awake.transform().position().x, 1e-4f)
+        << "a second catch-up in the same frame moves nothing";
+    awake.gameObject().SetActive(false);
+    off.gameObject().SetActive(false);
+  }
+}
+
 TEST_F(BgBuildingTest, SpriteWidthIsItsBoundsWidth) {
   game::BgBuilding& piece = Piece(0.0f, 0.0f);
   EXPECT_FLOAT_EQ(piece.SpriteWidth(), 2.0f);
