@@ -148,13 +148,17 @@ AudioClip* AudioSystem::LoadClip(std::string name, const std::filesystem::path& 
 }
 
 void AudioSystem::BeginFrame(Engine& /*engine*/) {
-  // Over a copy: ending a source edits the list.
-  const std::vector<AudioSource*> playing = playing_;
-  for (AudioSource* source : playing) {
+  // Gathered first: ending a source edits the list. The scratch list keeps its room, so a frame
+  // allocates nothing.
+  ended_.clear();
+  for (AudioSource* source : playing_) {
     if (!source->isPlaying()) {
-      source->playing_ = false;
-      Untrack(*source);
+      ended_.push_back(source);
     }
+  }
+  for (AudioSource* source : ended_) {
+    source->playing_ = false;
+    Untrack(*source);
   }
 }
 

@@ -61,6 +61,8 @@ class AudioSystem : public EngineSystem {
   Engine& engine_;
   Mode mode_ = Mode::Null;
   std::vector<AudioSource*> playing_;
+  // The sources found ended at the start of a frame.
+  std::vector<AudioSource*> ended_;
   std::vector<AudioSource*> channelOwners_;  // by mixer channel, with a device
   AudioSource* musicSource_ = nullptr;
   bool warnedChannelsFull_ = false;
