@@ -34,7 +34,9 @@ void BackgroundSpawner::OnStartGameListened() {
   // The row's pieces are back in the pool: none of them is the row's last piece any more.
   lastBuildingSpawned = nullptr;
   row_.clear();
+  spriteReach_ = 0.0f;
   awakeFrom_ = 0;
+  awakeTo_ = 0;
   parking_ = true;
   landmarkCount = 0;
   isFirst = true;
@@ -115,15 +117,27 @@ void BackgroundSpawner::Update() {
 void BackgroundSpawner::Enrol(BgBuilding& piece) {
   const auto old = std::find(row_.begin(), row_.end(), &piece);
   if (old != row_.end()) {
-    if (static_cast<std::size_t>(old - row_.begin()) < awakeFrom_) {
-      --awakeFrom_;
-    }
+    const auto index = static_cast<std::size_t>(old - row_.begin());
+    awakeFrom_ -= index < awakeFrom_ ? 1 : 0;
+    awakeTo_ -= index < awakeTo_ ? 1 : 0;
     row_.erase(old);
   }
-  if (!row_.empty() && !row_.front()->MovesLike(piece)) {
+  BgBuilding* previous = lastBuildingSpawned;
+  if (previous == nullptr || previous == &piece) {
+    return;
+  }
+  if (!previous->MovesLike(piece)) {
     parking_ = false;
   }
-  row_.push_back(&piece);
+  spriteReach_ = std::max(spriteReach_, previous->SpriteReach());
+  // The newest piece so far joins the rest of the row: awake next to the awake ones, otherwise
+  // off with the pieces before it, which lie right of the view.
+  if (awakeTo_ != row_.size()) {
+    previous->gameObject().SetActive(false);
+  } else {
+    ++awakeTo_;
+  }
+  row_.push_back(previous);
 }
 
 void BackgroundSpawner::LateUpdate() {
@@ -136,20 +150,53 @@ void BackgroundSpawner::KeepInViewAwake() {
     return;
   }
   const float cameraX = camera->transform().position().x;
-  const float left = camera->viewBounds().min.x - PARKING_MARGIN;
-  // The newest piece stays awake: the next one is placed after it.
-  while (parking_ && awakeFrom_ + 1 < row_.size() &&
-         row_[awakeFrom_]->FollowedRightEdge(cameraX) < left) {
-    row_[awakeFrom_]->gameObject().SetActive(false);
-    ++awakeFrom_;
+  const engine::Bounds view = camera->viewBounds();
+  const std::size_t count = row_.size();
+  // Each piece is taken to span its x ± the row's widest sprite reach; the row's x grow from
+  // left to right, so the pieces in view are one run. Its ends are walked to from where they
+  // were.
+  const float left = view.min.x - PARKING_MARGIN - spriteReach_;
+  const float right = view.max.x + PARKING_MARGIN + spriteReach_;
+  std::size_t from = 0;
+  std::size_t to = count;
+  if (parking_) {
+    from = awakeFrom_;
+    while (from > 0 && row_[from - 1]->FollowedX(cameraX) >= left) {
+      --from;
+    }
+    while (from < count && row_[from]->FollowedX(cameraX) < left) {
+      ++from;
+    }
+    to = std::max(awakeTo_, from);
+    while (to < count && row_[to]->FollowedX(cameraX) <= right) {
+      ++to;
+    }
+    while (to > from && row_[to - 1]->FollowedX(cameraX) > right) {
+      --to;
+    }
   }
-  while (awakeFrom_ > 0 &&
-         (!parking_ || row_[awakeFrom_ - 1]->FollowedRightEdge(cameraX) >= left)) {
-    --awakeFrom_;
-    BgBuilding& piece = *row_[awakeFrom_];
-    piece.gameObject().SetActive(true);
-    piece.Follow();
+  for (std::size_t i = awakeFrom_; i < awakeTo_; ++i) {
+    if (i < from || i >= to) {
+      row_[i]->gameObject().SetActive(false);
+    }
   }
+  for (std::size_t i = from; i < to; ++i) {
+    if (i < awakeFrom_ || i >= awakeTo_) {
+      BgBuilding& piece = *row_[i];
+      piece.gameObject().SetActive(true);
+      piece.Follow();
+    }
+  }
+  awakeFrom_ = from;
+  awakeTo_ = to;
+}
+
+std::vector<BgBuilding*> BackgroundSpawner::Pieces() const {
+  std::vector<BgBuilding*> pieces = row_;
+  if (lastBuildingSpawned != nullptr) {
+    pieces.push_back(lastBuildingSpawned);
+  }
+  return pieces;
 }
 
 BackgroundSpawner::Status BackgroundSpawner::status() const {

@@ -29,9 +29,10 @@ class PlayerStateSO;
 // pooled (COUNT_LIMIT per template); the pool's limit recycles those left behind. A theme without
 // this kind, or whose list of this kind is empty, gets no row.
 //
-// Pieces that have scrolled out of view on the left are deactivated until the camera brings them
-// back (a revive can move it back): a long stage leaves most of a row behind, and those pieces
-// then cost nothing per frame. They catch up with the camera as they are woken.
+// Pieces out of view are deactivated until the camera brings them into view (a revive can move
+// it back): a long stage leaves most of a row behind, and those pieces then cost nothing per
+// frame. They catch up with the camera as they are woken. The newest piece stays awake: the next
+// one is placed after it.
 //
 // The scene answers gamePrepareStartEvent with OnStartGameListened (and Background's
 // ChangeBgSprite) after the building spawner's Init: the stage's level definition is prepared by
@@ -72,6 +73,8 @@ class BackgroundSpawner : public engine::Component {
   void OnStartGameListened();
 
   Status status() const;
+  // The row's pieces in use, left to right, whether awake or switched off out of view.
+  std::vector<BgBuilding*> Pieces() const;
   // {"Landmark": {"placed": 4, "last_x": 31.5}, ...}: every spawner of the scene (active or
   // not) under its kind's name; last_x is null for a row without pieces.
   static nlohmann::json BackdropReport(const engine::Scene& scene);
@@ -83,15 +86,19 @@ class BackgroundSpawner : public engine::Component {
   BgBuilding* GetBackdropBuildingFromPool();
   void ReturnAllBuildingsBackToPool();
   void Remember(const engine::TemplateOf<BgBuilding>& tpl);
-  // Lists a piece just placed as the row's newest (a recycled one leaves its old place).
+  // Takes note of a piece about to become the row's newest (a recycled one leaves its old place).
   void Enrol(BgBuilding& piece);
-  // Deactivates the row's pieces that lie left of the view, wakes those back in view.
+  // Wakes the row's pieces in view and deactivates the others.
   void KeepInViewAwake();
 
   int placed_ = 0;
-  // The pieces placed this stage, left to right; the first awakeFrom_ are deactivated.
+  // The pieces placed this stage before the newest, left to right; those in
+  // [awakeFrom_, awakeTo_) are awake, the others deactivated.
   std::vector<BgBuilding*> row_;
+  // How far any sprite of row_ reaches from its piece's x.
+  float spriteReach_ = 0.0f;
   std::size_t awakeFrom_ = 0;
+  std::size_t awakeTo_ = 0;
   // Out-of-view pieces are deactivated only while every piece of the row moves alike, so that
   // the row keeps its order whatever the camera does.
   bool parking_ = true;

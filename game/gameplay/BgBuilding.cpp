@@ -1,5 +1,7 @@
 #include "game/gameplay/BgBuilding.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -36,10 +38,17 @@ float BgBuilding::SpriteWidth() const {
   return renderer != nullptr ? renderer->bounds().size().x : 0.0f;
 }
 
-float BgBuilding::FollowedRightEdge(float cameraX) const {
-  const float right =
-      spriteRenderer_ != nullptr ? spriteRenderer_->bounds().max.x : transform().position().x;
-  return right + PendingMotion(cameraX);
+float BgBuilding::SpriteReach() const {
+  if (spriteRenderer_ == nullptr) {
+    return 0.0f;
+  }
+  const engine::Bounds b = spriteRenderer_->bounds();
+  const float x = transform().position().x;
+  return std::max(x - b.min.x, b.max.x - x);
+}
+
+float BgBuilding::FollowedX(float cameraX) const {
+  return transform().position().x + PendingMotion(cameraX);
 }
 
 bool BgBuilding::MovesLike(const BgBuilding& other) const {

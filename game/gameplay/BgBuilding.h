@@ -33,9 +33,13 @@ class BgBuilding : public engine::Component {
   // The world width of the piece's sprite bounds; 0 without a sprite.
   float SpriteWidth() const;
 
-  // The right edge of the piece's sprite (its x without a sprite) once it has followed a camera
-  // standing at cameraX in the current frame: where it is drawn when it is awake.
-  float FollowedRightEdge(float cameraX) const;
+  // How far the piece's sprite reaches from its x, on the side where it reaches further; 0
+  // without a sprite.
+  float SpriteReach() const;
+
+  // The piece's x once it has followed a camera standing at cameraX in the current frame: where
+  // it stands when it is awake.
+  float FollowedX(float cameraX) const;
 
   // Moves the piece by everything it has not followed yet: the camera's travel since its last
   // move and, for a drifting piece, a drift for each frame since then (one in a normal frame).

@@ -187,63 +187,79 @@ TEST_F(BackgroundSpawnerTest, TheCountLimitRecyclesThePiecesLeftBehind) {
 
 namespace {
 
-// Pieces the camera has left behind are switched off, and a camera going back (a revive) finds
-// each one where it would stand had it followed all along, the pool's recycling included.
-TEST_F(BackgroundSpawnerTest, PiecesLeftBehindSleepAndWakeWhereTheyWouldStand) {
-  world.AddStageTheme(
-      {BackdropWorld::Kind(BackdropType::Building, {world.Piece("building", 2.0f, 0.5f)}, 1.0f)});
-  world.InitCollections();
-  BackgroundSpawner& spawner = world.Spawner(BackdropType::Building);
-  world.playerState.currentPosition = {0.0f, 0.0f};
-  spawner.OnStartGameListened();
-
-  // Every piece's placement as it was laid: x, and the camera's x then.
-  std::map<game::BgBuilding*, std::pair<float, float>> laid;
-  auto cameraX = [&] { return world.camera->transform().position().x; };
-  auto note = [&] {
-    game::BgBuilding* last = spawner.lastBuildingSpawned;
-    if (laid.count(last) == 0 || laid[last].first != last->transform().position().x) {
-      laid[last] = {last->transform().position().x, cameraX()};
-    }
+// Pieces out of view, left behind or laid ahead, are switched off, and a camera going back (a
+// revive) finds each one where it would stand had it followed all along, the pool's recycling
+// included. Pieces of mixed widths may overlap their neighbours.
+TEST(BackgroundSpawnerRows, PiecesOutOfViewSleepAndWakeWhereTheyWouldStand) {
+  struct Case {
+    const char* name;
+    std::vector<float> widths;
+    float distance;
   };
-  note();
-  int sleeping = 0;
-  // Every piece the camera can see is awake where it should be: half the camera's travel since
-  // it was laid.
-  auto check = [&](const char* when) {
-    const float left = world.camera->viewBounds().min.x;
-    sleeping = 0;
-    for (const auto& [piece, at] : laid) {
-      const float x = at.first + 0.5f * (cameraX() - at.second);
-      if (x + 1.0f >= left) {
-        ASSERT_TRUE(piece->gameObject().activeSelf()) << when << ", piece laid at " << at.first;
-        EXPECT_NEAR(piece->transform().position().x, x, 1e-3f) << when;
-      } else if (!piece->gameObject().activeSelf()) {
-        ++sleeping;
+  const Case cases[] = {{"one width", {2.0f}, 1.0f}, {"wide and narrow", {6.0f, 0.5f}, 0.2f}};
+  for (const Case& c : cases) {
+    engine::Random::Seed(5);
+    BackdropWorld world;
+    std::vector<engine::TemplateOf<game::BgBuilding>> pieces;
+    for (const float width : c.widths) {
+      pieces.push_back(world.Piece("piece " + std::to_string(width), width, 0.5f));
+    }
+    world.AddStageTheme({BackdropWorld::Kind(BackdropType::Building, pieces, c.distance)});
+    world.InitCollections();
+    BackgroundSpawner& spawner = world.Spawner(BackdropType::Building);
+    spawner.OnStartGameListened();
+
+    // Every piece's placement as it was laid: x, and the camera's x then.
+    std::map<game::BgBuilding*, std::pair<float, float>> laid;
+    auto cameraX = [&] { return world.camera->transform().position().x; };
+    auto note = [&] {
+      game::BgBuilding* last = spawner.lastBuildingSpawned;
+      if (laid.count(last) == 0 || laid[last].first != last->transform().position().x) {
+        laid[last] = {last->transform().position().x, cameraX()};
       }
-    }
-  };
+    };
+    note();
+    int behind = 0;
+    int ahead = 0;
+    // Every piece the camera can see is awake where it should be: half the camera's travel
+    // since it was laid.
+    auto check = [&](const char* when) {
+      const engine::Bounds view = world.camera->viewBounds();
+      behind = 0;
+      ahead = 0;
+      for (const auto& [piece, at] : laid) {
+        const float x = at.first + 0.5f * (cameraX() - at.second);
+        const float half = piece->SpriteWidth() * 0.5f;
+        if (x + half >= view.min.x && x - half <= view.max.x) {
+          ASSERT_TRUE(piece->gameObject().activeSelf())
+              << c.name << ", " << when << ", piece laid at " << at.first;
+          EXPECT_NEAR(piece->transform().position().x, x, 1e-3f) << c.name << ", " << when;
+        } else if (!piece->gameObject().activeSelf()) {
+          ++(x < view.min.x ? behind : ahead);
+        }
+      }
+    };
+    auto walk = [&](float step, int frames) {
+      for (int frame = 0; frame < frames; ++frame) {
+        world.camera->transform().Translate({step, 0.0f, 0.0f});
+        world.playerState.currentPosition = {cameraX(), 0.0f};
+        world.Frame();
+        note();
+        check("walking");
+      }
+    };
+    walk(0.5f, 120);
+    EXPECT_GT(behind, 2) << c.name << ": the pieces left behind are switched off";
+    EXPECT_GT(ahead, 0) << c.name << ": so are those laid ahead of the view";
+    walk(0.5f, 400);
 
-  auto walk = [&](float step, int frames) {
-    for (int frame = 0; frame < frames; ++frame) {
-      world.camera->transform().Translate({step, 0.0f, 0.0f});
-      world.playerState.currentPosition = {cameraX(), 0.0f};
-      world.Frame();
-      note();
-      check("walking");
-    }
-  };
-  walk(0.5f, 120);
-  EXPECT_GT(sleeping, 5) << "the pieces left behind are switched off";
-  walk(0.5f, 400);
-  EXPECT_LT(laid.size(), 200u);
-
-  // A snap back of 40 units, then walking on.
-  world.camera->transform().Translate({-40.0f, 0.0f, 0.0f});
-  world.playerState.currentPosition = {cameraX(), 0.0f};
-  world.Frame();
-  check("after the snap back");
-  walk(0.5f, 20);
+    // A snap back of 40 units, then walking on.
+    world.camera->transform().Translate({-40.0f, 0.0f, 0.0f});
+    world.playerState.currentPosition = {cameraX(), 0.0f};
+    world.Frame();
+    check("after the snap back");
+    walk(0.5f, 20);
+  }
 }
 
 }  // namespace

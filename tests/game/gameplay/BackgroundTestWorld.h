@@ -127,13 +127,16 @@ class BackdropWorld {
     return spawner;
   }
 
-  // The active pieces under a spawner, in the order they stand from left to right.
-  std::vector<game::BgBuilding*> Row(const game::BackgroundSpawner& spawner) const {
-    std::vector<game::BgBuilding*> row;
-    spawner.gameObject().GetComponentsInChildren(row);
-    std::sort(row.begin(), row.end(), [](game::BgBuilding* a, game::BgBuilding* b) {
-      return a->transform().position().x < b->transform().position().x;
-    });
+  // The pieces a spawner has in use (awake or switched off out of view), left to right, each
+  // checked to stand under the spawner and right of the one before.
+  static std::vector<game::BgBuilding*> Row(const game::BackgroundSpawner& spawner) {
+    std::vector<game::BgBuilding*> row = spawner.Pieces();
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      EXPECT_EQ(row[i]->transform().parent(), &spawner.transform());
+      if (i > 0) {
+        EXPECT_GT(row[i]->transform().position().x, row[i - 1]->transform().position().x);
+      }
+    }
     return row;
   }
 

@@ -121,7 +121,7 @@ TEST_F(BgBuildingTest, ACameraJumpInTheFrameOfInitIsItsStartingPoint) {
 }
 
 // A piece switched off for a while catches up in one step: the camera's travel, and one drift
-// for each frame it missed. Its right edge is known before it moves.
+// for each frame it missed. Where it is drawn is known before it moves.
 TEST_F(BgBuildingTest, FollowCatchesUpWhatAnOffPieceMissed) {
   struct Case {
     float followCameraRate;
@@ -139,7 +139,7 @@ TEST_F(BgBuildingTest, FollowCatchesUpWhatAnOffPieceMissed) {
       world.Frame();
     }
     const float cameraX = world.camera->transform().position().x;
-    EXPECT_NEAR(off.FollowedRightEdge(cameraX), awake.transform().position().x + 1.0f, 1e-4f);
+    EXPECT_NEAR(off.FollowedX(cameraX), awake.transform().position().x, 1e-4f);
     off.gameObject().SetActive(true);
     off.Follow();
     EXPECT_NEAR(off.transform().position().x, awake.transform().position().x, 1e-4f)
