@@ -8,8 +8,11 @@
 //   BM_StageFrame/<backdrop>        the engine's share of a frame: scene, particles, culling and
 //                                   draw calls into a renderer that drops them
 //   BM_StageFrameDrawn/<backdrop>   the whole frame through the headless software renderer
+//   BM_GameFrame/<backdrop>         the game itself on stage 500 (the whole scene: the bot
+//                                   playing, physics, menus, UI, backdrop), its draws dropped
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -18,15 +21,19 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "apps/skyleap/AutoPlayer.h"
+#include "apps/skyleap/Platform.h"
 #include "bench/AllocationCounter.h"
 #include "bench/NullRenderer.h"
 #include "bench/RatioReporter.h"
 #include "engine/app/Engine.h"
+#include "engine/app/EngineSystem.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -40,6 +47,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "game/core/DynamicPoolSO.h"
+#include "game/core/GameEvent.h"
 #include "game/gameplay/Background.h"
 #include "game/gameplay/BackgroundItem.h"
 #include "game/gameplay/BackgroundSpawner.h"
@@ -52,6 +60,7 @@
 #include "game/levels/LevelCollectionSO.h"
 #include "game/levels/LevelSO.h"
 #include "game/levels/ThemeLoader.h"
+#include "game/scene/GameSceneBuilder.h"
 
 namespace {
 auto& gAllocations = bench::allocations;
@@ -307,6 +316,99 @@ void Run(benchmark::State& state, bool drawn) {
   state.counters["culled"] = stage.render.lastFrame().culled;
 }
 
+// Stands in for the bot in the frame and keeps the time it takes and the allocations it makes:
+// the bot plays the player's part, which costs the game nothing, so the game's frame is the
+// frame without it.
+class TimedBot : public engine::EngineSystem {
+ public:
+  explicit TimedBot(engine::EngineSystem& bot) : bot_(bot) {}
+  void EndFrame(engine::Engine& engine) override {
+    const std::size_t allocations = gAllocations.load();
+    const auto start = std::chrono::steady_clock::now();
+    bot_.EndFrame(engine);
+    spent_ += std::chrono::steady_clock::now() - start;
+    allocations_ += gAllocations.load() - allocations;
+  }
+  // The time taken since the last call.
+  std::chrono::duration<double> Take() { return std::exchange(spent_, {}); }
+  std::size_t allocations() const { return allocations_; }
+
+ private:
+  engine::EngineSystem& bot_;
+  std::chrono::duration<double> spent_{};
+  std::size_t allocations_ = 0;
+};
+
+// The game as it runs headless with the bot on stage 500 (0-based 499: 163 buildings with
+// movers), after a minute of play; with the backdrop off, the picture and the rows are switched
+// off before the stage is set up. Every iteration is one frame, timed without the bot's share;
+// the stage is laid out again when the bot falls or finishes, as in the game.
+void BM_GameFrame(benchmark::State& state) {
+  const bool backdrop = state.range(0) != 0;
+  const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                     ("skyleap-scenery-bench-" + std::to_string(backdrop));
+  std::filesystem::remove_all(data);
+  {
+    app::LaunchOptions options;
+    options.headless = true;
+    options.seed = 500;
+    options.dataDir = data.string();
+    options.screenWidth = WIDTH;
+    options.screenHeight = HEIGHT;
+    options.autoplay = true;
+    app::Platform game(options);
+    if (!game.Open()) {
+      state.SkipWithError(("the game did not start: " + game.openError()).c_str());
+      return;
+    }
+    bench::NullRenderer dropped{{WIDTH, HEIGHT}};
+    game.engine().Provide<engine::Renderer>(&dropped);
+    TimedBot bot(*game.bot());
+    game.engine().RemoveSystem(*game.bot());
+    game.engine().AddSystem(bot);
+    game.RunFrames(60);
+    if (!backdrop) {
+      std::vector<engine::Component*> parts;
+      for (const engine::Transform* root : game.engine().scene().roots()) {
+        std::vector<game::BackgroundSpawner*> spawners;
+        std::vector<game::Background*> pictures;
+        root->gameObject().GetComponentsInChildren(spawners, true);
+        root->gameObject().GetComponentsInChildren(pictures, true);
+        parts.insert(parts.end(), spawners.begin(), spawners.end());
+        parts.insert(parts.end(), pictures.begin(), pictures.end());
+      }
+      for (engine::Component* part : parts) {
+        part->gameObject().SetActive(false);
+      }
+    }
+    game.scene()->gameState().currentStage = 499;
+    game.scene()->channels().gameRestartEvent->Raise();
+    game.RunFrames(3600);
+    const std::size_t before = gAllocations.load() - bot.allocations();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      bot.Take();
+      game.RunFrames(1);
+      const std::chrono::duration<double> frame = std::chrono::steady_clock::now() - start;
+      state.SetIterationTime((frame - bot.Take()).count());
+      ++frames;
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(gAllocations.load() - bot.allocations() - before) /
+        static_cast<double>(frames);
+    game.engine().RemoveSystem(bot);
+    game.engine().AddSystem(*game.bot());
+  }
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_GameFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->MinTime(3.0);
+
 void BM_StageFrame(benchmark::State& state) {
   Run(state, false);
 }
@@ -324,7 +426,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   // The backdrop's frame over the frame without it.
   bench::RatioReporter reporter([](const bench::RatioReporter::Times& times) {
-    for (const std::string frame : {"BM_StageFrame", "BM_StageFrameDrawn"}) {
+    for (const std::string frame : {"BM_StageFrame", "BM_StageFrameDrawn", "BM_GameFrame"}) {
       bench::RatioReporter::PrintRatio(times, frame + "/1", frame + "/0",
                                        frame + ": backdrop on / off");
     }
