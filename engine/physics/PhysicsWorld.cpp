@@ -59,6 +59,9 @@ struct BodyRecord {
   std::size_t slot = 0;
   std::size_t allSlot = 0;
   std::uint64_t activeStamp = 0;
+  // The box of Extent, kept while the poses of a sync stay put.
+  mutable b2AABB extent{};
+  mutable std::uint64_t extentStamp = 0;
   bool badPoseLogged = false;
 };
 
@@ -372,6 +375,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
   // Dynamic bodies asleep at the start of the transform sync, found when first needed.
   std::vector<BodyRecord*> sleepers;
   bool sleepersFound = false;
+  // Extent boxes are kept for the round of this number (0: none are).
+  std::uint64_t extentRound = 0;
+  std::uint64_t extentsKept = 0;
 
   // --- contacts reported by Box2D (the world is locked here: only count and queue) ---
 
@@ -387,10 +393,22 @@ struct PhysicsWorld::Impl : b2ContactListener {
     if (!e.trigger) {
       b2WorldManifold wm;
       contact->GetWorldManifold(&wm);
-      e.point = MeanPoint(wm, contact->GetManifold()->pointCount);
+      e.point = MeanPoint(wm, contact->GetManifold()->pointCount) +
+                ParkShift(*RecordOf(fa->GetBody()), *RecordOf(fb->GetBody()));
       e.normal = FromB2(wm.normal);
     }
     entries.push_back(e);
+  }
+
+  // How far a parked pair stands in the simulation from where it really is (they are parked
+  // together, so either one that is parked tells).
+  static Vector2 ParkShift(const BodyRecord& a, const BodyRecord& b) {
+    for (const BodyRecord* r : {&a, &b}) {
+      if (r->posePending) {
+        return r->syncedPosition - FromB2(r->bodyPosition);
+      }
+    }
+    return {};
   }
 
   void EndContact(b2Contact* contact) override {
@@ -751,8 +769,21 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   // The box around the body's fixtures where it stands in the simulation and, while its pose
-  // waits, where it really is.
-  static b2AABB Extent(const BodyRecord& r) {
+  // waits, where it really is. Once every body of a sync has read its pose, bodies only leave
+  // their old places for the real ones, so the box found first still holds them: it is kept.
+  b2AABB Extent(const BodyRecord& r) const {
+    if (extentsKept != 0 && r.extentStamp == extentsKept) {
+      return r.extent;
+    }
+    const b2AABB box = FreshExtent(r);
+    if (extentsKept != 0) {
+      r.extent = box;
+      r.extentStamp = extentsKept;
+    }
+    return box;
+  }
+
+  static b2AABB FreshExtent(const BodyRecord& r) {
     const b2Transform xf = PlaceOf(r);
     b2AABB box{xf.p, xf.p};
     bool any = false;
@@ -1021,37 +1052,38 @@ struct PhysicsWorld::Impl : b2ContactListener {
       }
       NoteLocal(*r);
       CheckColliders(*r);
-      HoldFrozenAxes(*r);
     }
     // Every dynamic body stands where it will start the step now: what could meet one moves too.
+    extentsKept = ++extentRound;
     for (BodyRecord* r : waiting) {
       if (r->body != nullptr && r->posePending && (!MayWait(*r) || NearDynamic(*r, step))) {
         PushPose(*r);
       }
     }
-    SettleRiders();
+    SettleRiders(step);
+    extentsKept = 0;
     for (ColliderRecord* cr : rehome) {
       Detach(*cr);
       Attach(*cr);
     }
+    // Where every body starts the step is known now.
+    for (BodyRecord* r : active) {
+      if (r->body != nullptr) {
+        HoldFrozenAxes(*r);
+      }
+    }
   }
 
   // Only a body that Box2D moves by itself, or that something touches, needs its place at once.
-  // A sleeping body that touches only sleeping riders it carries may wait with them.
+  // A body that touches only riders it carries may wait with them.
   static bool MayWait(const BodyRecord& r) {
     const b2Body& b = *r.body;
     if (b.GetType() == b2_dynamicBody || b.GetLinearVelocity() != b2Vec2_zero ||
         b.GetAngularVelocity() != 0.0f) {
       return false;
     }
-    if (b.GetContactList() == nullptr) {
-      return true;
-    }
-    if (b.IsAwake()) {
-      return false;
-    }
     for (const b2ContactEdge* edge = b.GetContactList(); edge != nullptr; edge = edge->next) {
-      if (edge->other->IsAwake() || RecordOf(edge->other)->carrier != &r) {
+      if (RecordOf(edge->other)->carrier != &r) {
         return false;
       }
     }
@@ -1084,40 +1116,52 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   // A rider moved with its carrier keeps its contacts and its rest: it is placed without waking,
-  // so that a character standing on a moving roof sleeps as it does on a still one. A sleeping
-  // one waits to be placed until the end of the sync: with its carrier asleep too and nothing
-  // else in reach, both may keep their old places in the simulation (parked).
-  void Carry(BodyRecord& r) {
-    if (r.body->IsAwake()) {
-      PlaceQuietly(r);
-    } else {
-      r.posePending = true;
-    }
-  }
+  // so that a character standing on a moving roof sleeps as it does on a still one. It waits to
+  // be placed until the end of the sync: with nothing but its carrier in reach, both may keep
+  // their old places in the simulation (parked). The simulation then moves a rider that is awake
+  // on the carrier's old place as it would on the real one, and the move is carried over to where
+  // the rider really is.
+  static void Carry(BodyRecord& r) { r.posePending = true; }
 
-  // Whether anything but its carrier could meet the parked body where it stands in the
-  // simulation or where it really is.
-  bool NearAnything(const BodyRecord& r) const {
-    constexpr float kReach = 10.0f * b2_aabbExtension;
-    const b2AABB box = Grown(Extent(r), kReach);
+  // Whether anything but its carrier could meet the parked body within this step, where either
+  // stands in the simulation or where it really is.
+  bool NearAnything(const BodyRecord& r, float step) const {
+    const b2AABB box = Extent(r);
+    const float travel = r.body->GetLinearVelocity().Length() * step;
     for (const BodyRecord* other : active) {
-      if (other != &r && other != r.carrier && other->body != nullptr &&
-          b2TestOverlap(box, Extent(*other))) {
+      if (other == &r || other == r.carrier || other->body == nullptr) {
+        continue;
+      }
+      const float reach = 10.0f * b2_aabbExtension +
+                          2.0f * (travel + other->body->GetLinearVelocity().Length() * step);
+      if (b2TestOverlap(Grown(box, reach), Extent(*other))) {
         return true;
       }
     }
     return false;
   }
 
-  // Sleeping riders carried this step: parked, or placed (and woken if they now meet something).
-  void SettleRiders() {
+  // Whether the rider and its carrier stand in the simulation where they really are, shifted
+  // alike: a rider that the simulation moves on a carrier kept turned otherwise would go astray.
+  static bool ShiftedAlike(const BodyRecord& rider, const BodyRecord& carrier) {
+    for (const BodyRecord* r : {&rider, &carrier}) {
+      if (r->body->GetAngle() != r->syncedRotation * kDegToRad) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Riders carried this step: parked, or placed (and woken if they now meet something).
+  void SettleRiders(float step) {
     for (BodyRecord* r : dynamics) {
       if (!r->posePending) {
         continue;
       }
-      BodyRecord* c = r->carrier;
-      const bool park = c != nullptr && c->posePending && !c->body->IsAwake() &&
-                        !r->body->IsAwake() && !NearAnything(*r);
+      const BodyRecord* c = r->carrier;
+      const bool park = c != nullptr && c->posePending &&
+                        ((!c->body->IsAwake() && !r->body->IsAwake()) || ShiftedAlike(*r, *c)) &&
+                        !NearAnything(*r, step);
       if (!park) {
         PlaceRider(*r);
       }
@@ -1192,26 +1236,14 @@ struct PhysicsWorld::Impl : b2ContactListener {
   // are or where they still stand in the simulation: the boxes come within the broad phase's
   // enlarged boxes plus twice the dynamic body's travel.
   bool NearDynamic(const BodyRecord& r, float step) {
-    const b2Transform xf = PlaceOf(r);
     for (const BodyRecord* d : dynamics) {
       if (d->carrier == &r) {
         continue;  // a rider it carries: they are placed together
       }
-      const b2AABB dynamic = Extent(*d);
       const float reach =
           10.0f * b2_aabbExtension + 2.0f * d->body->GetLinearVelocity().Length() * step;
-      const b2Vec2 margin(reach, reach);
-      for (const b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-        b2AABB there;
-        f->GetShape()->ComputeAABB(&there, xf, 0);
-        there.lowerBound -= margin;
-        there.upperBound += margin;
-        b2AABB stale = f->GetAABB(0);
-        stale.lowerBound -= margin;
-        stale.upperBound += margin;
-        if (b2TestOverlap(there, dynamic) || b2TestOverlap(stale, dynamic)) {
-          return true;
-        }
+      if (b2TestOverlap(Grown(Extent(r), reach), Extent(*d))) {
+        return true;
       }
     }
     return false;
@@ -1294,11 +1326,18 @@ struct PhysicsWorld::Impl : b2ContactListener {
       if (position == r->bodyPosition && angle == r->bodyAngle) {
         continue;
       }
+      Vector2 to = FromB2(position);
+      float turned = angle * kRadToDeg;
+      if (r->posePending) {
+        // A parked rider moved on its carrier's old place: it moves as much where it really is.
+        to = r->syncedPosition + FromB2(position - r->bodyPosition);
+        turned = r->syncedRotation + (angle - r->bodyAngle) * kRadToDeg;
+      }
       Transform& t = r->object->transform();
       const float z = t.position().z;
-      t.SetPosition({position.x, position.y, z});
+      t.SetPosition({to.x, to.y, z});
       if (angle != r->bodyAngle) {
-        t.SetRotation(angle * kRadToDeg);
+        t.SetRotation(turned);
       }
       r->bodyPosition = position;
       r->bodyAngle = angle;
