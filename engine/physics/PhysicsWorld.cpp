@@ -59,6 +59,8 @@ struct BodyRecord {
   std::size_t slot = 0;
   std::size_t allSlot = 0;
   std::uint64_t activeStamp = 0;
+  // The transform's world version when the window last read the body's place.
+  std::uint32_t seenVersion = 0;
   // The box of Extent, kept while the poses of a sync stay put.
   mutable b2AABB extent{};
   mutable std::uint64_t extentStamp = 0;
@@ -440,6 +442,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
   void Place(BodyRecord& r) {
     const Pose p = ReadPose(r.object->transform());
+    r.seenVersion = r.object->transform().worldVersion();
     if (!p.finite) {
       LogBadPose(r);
     }
@@ -897,10 +900,18 @@ struct PhysicsWorld::Impl : b2ContactListener {
     r.indexed = false;
   }
 
+  // Re-reads the place of a body outside the step unless its transform kept it since last read.
   void Refresh(BodyRecord& r) {
-    const float x = r.object->transform().position().x;
-    if (std::isfinite(x)) {
-      Index(r, x);
+    const Transform& t = r.object->transform();
+    if (r.indexed && t.worldVersion() == r.seenVersion) {
+      return;
+    }
+    // Reading the rotation brings the whole world placement up to date: a later move then
+    // shows in the version.
+    const Pose p = ReadPose(t);
+    r.seenVersion = t.worldVersion();
+    if (std::isfinite(p.position.x)) {
+      Index(r, p.position.x);
     }
   }
 
@@ -1075,7 +1086,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   // Only a body that Box2D moves by itself, or that something touches, needs its place at once.
-  // A body that touches only riders it carries may wait with them.
+  // A body that touches only riders it carries may wait with them; one that a dynamic body is
+  // merely near waits unless that body could reach it within the step (NearDynamic).
   static bool MayWait(const BodyRecord& r) {
     const b2Body& b = *r.body;
     if (b.GetType() == b2_dynamicBody || b.GetLinearVelocity() != b2Vec2_zero ||
@@ -1083,7 +1095,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
       return false;
     }
     for (const b2ContactEdge* edge = b.GetContactList(); edge != nullptr; edge = edge->next) {
-      if (RecordOf(edge->other)->carrier != &r) {
+      if (edge->contact->IsTouching() && RecordOf(edge->other)->carrier != &r) {
         return false;
       }
     }
