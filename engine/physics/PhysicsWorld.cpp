@@ -788,6 +788,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
   static b2AABB FreshExtent(const BodyRecord& r) {
     const b2Transform xf = PlaceOf(r);
+    // Kept at its old place only shifted from the real one, the body's boxes there are shifted
+    // alike.
+    const bool shifted = r.posePending && SameTurn(r);
+    const b2Vec2 shift = xf.p - r.body->GetPosition();
     b2AABB box{xf.p, xf.p};
     bool any = false;
     auto add = [&](const b2AABB& b) {
@@ -796,8 +800,11 @@ struct PhysicsWorld::Impl : b2ContactListener {
       any = true;
     };
     for (const b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-      add(f->GetAABB(0));
-      if (r.posePending) {
+      const b2AABB& stale = f->GetAABB(0);
+      add(stale);
+      if (shifted) {
+        add({stale.lowerBound + shift, stale.upperBound + shift});
+      } else if (r.posePending) {
         b2AABB there;
         f->GetShape()->ComputeAABB(&there, xf, 0);
         add(there);
@@ -1156,12 +1163,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
   // Whether the rider and its carrier stand in the simulation where they really are, shifted
   // alike: a rider that the simulation moves on a carrier kept turned otherwise would go astray.
   static bool ShiftedAlike(const BodyRecord& rider, const BodyRecord& carrier) {
-    for (const BodyRecord* r : {&rider, &carrier}) {
-      if (r->body->GetAngle() != r->syncedRotation * kDegToRad) {
-        return false;
-      }
-    }
-    return true;
+    return SameTurn(rider) && SameTurn(carrier);
   }
 
   // Riders carried this step: parked, or placed (and woken if they now meet something).
@@ -1238,10 +1240,19 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   static b2Transform PlaceOf(const BodyRecord& r) {
-    if (!r.posePending) {
-      return r.body->GetTransform();
+    b2Transform xf = r.body->GetTransform();
+    if (r.posePending) {
+      xf.p = ToB2(r.syncedPosition);
+      if (!SameTurn(r)) {
+        xf.q.Set(r.syncedRotation * kDegToRad);
+      }
     }
-    return {ToB2(r.syncedPosition), b2Rot(r.syncedRotation * kDegToRad)};
+    return xf;
+  }
+
+  // Whether the body is turned in the simulation as it really is.
+  static bool SameTurn(const BodyRecord& r) {
+    return r.body->GetAngle() == r.syncedRotation * kDegToRad;
   }
 
   // Whether a dynamic body could reach one of the body's fixtures within this step, where they
