@@ -59,8 +59,6 @@ struct BodyRecord {
   std::size_t slot = 0;
   std::size_t allSlot = 0;
   std::uint64_t activeStamp = 0;
-  // The transform's world version when the window last read the body's place.
-  std::uint32_t seenVersion = 0;
   // The box of Extent, kept while the poses of a sync stay put.
   mutable b2AABB extent{};
   mutable std::uint64_t extentStamp = 0;
@@ -353,7 +351,16 @@ struct PhysicsWorld::Impl : b2ContactListener {
   std::vector<ColliderMap::node_type> spareColliders;
   std::vector<BodyRecord*> pendingBodies;
   std::vector<ColliderRecord*> pendingColliders;
-  std::vector<BodyRecord*> all;  // every placed body, for the round of re-reads
+  // Every placed body, for the round of re-reads of those outside the step: with its transform
+  // and the transform's world version when the body's place was last read, kept side by side so
+  // that a round touches little but the transforms.
+  struct Placed {
+    BodyRecord* record = nullptr;
+    const Transform* transform = nullptr;
+    std::uint32_t seenVersion = 0;
+    bool simulated = false;
+  };
+  std::vector<Placed> all;
   std::vector<BodyRecord*> active;
   std::vector<BodyRecord*> next;
   std::unordered_map<std::int64_t, std::vector<BodyRecord*>> buckets;
@@ -442,7 +449,6 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
   void Place(BodyRecord& r) {
     const Pose p = ReadPose(r.object->transform());
-    r.seenVersion = r.object->transform().worldVersion();
     if (!p.finite) {
       LogBadPose(r);
     }
@@ -450,7 +456,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
     r.syncedPosition = p.finite ? p.position : Vector2{};
     r.syncedRotation = p.finite ? p.rotation : 0.0f;
     r.allSlot = all.size();
-    all.push_back(&r);
+    all.push_back(
+        {&r, &r.object->transform(), r.object->transform().worldVersion(), r.body != nullptr});
     Index(r, r.syncedPosition.x);
   }
 
@@ -460,7 +467,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
     Unindex(r);
     all[r.allSlot] = all.back();
-    all[r.allSlot]->allSlot = r.allSlot;
+    all[r.allSlot].record->allSlot = r.allSlot;
     all.pop_back();
     r.placed = false;
   }
@@ -595,6 +602,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&r);
     r.body = world.CreateBody(&def);
+    if (r.placed) {
+      all[r.allSlot].simulated = true;
+    }
     r.syncedPosition = p.position;
     r.syncedRotation = p.rotation;
     NoteLocal(r);
@@ -618,6 +628,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
     world.DestroyBody(r.body);
     r.body = nullptr;
+    if (r.placed) {
+      all[r.allSlot].simulated = false;
+    }
     r.posePending = false;
     for (ColliderRecord* cr : r.colliders) {
       cr->fixtures.clear();
@@ -908,17 +921,17 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   // Re-reads the place of a body outside the step unless its transform kept it since last read.
-  void Refresh(BodyRecord& r) {
-    const Transform& t = r.object->transform();
-    if (r.indexed && t.worldVersion() == r.seenVersion) {
+  void Refresh(Placed& e) {
+    const Transform& t = *e.transform;
+    if (t.worldVersion() == e.seenVersion) {
       return;
     }
     // Reading the rotation brings the whole world placement up to date: a later move then
     // shows in the version.
     const Pose p = ReadPose(t);
-    r.seenVersion = t.worldVersion();
+    e.seenVersion = t.worldVersion();
     if (std::isfinite(p.position.x)) {
-      Index(r, p.position.x);
+      Index(*e.record, p.position.x);
     }
   }
 
@@ -931,9 +944,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
       if (cursor >= n) {
         cursor = 0;
       }
-      BodyRecord* r = all[cursor++];
-      if (r->body == nullptr) {
-        Refresh(*r);
+      Placed& e = all[cursor++];
+      if (!e.simulated) {
+        Refresh(e);
         ++refreshed;
       }
     }
@@ -954,15 +967,15 @@ struct PhysicsWorld::Impl : b2ContactListener {
     ++stamp;
     next.clear();
     if (!hasWindow) {
-      for (BodyRecord* r : all) {
-        Take(r);
+      for (const Placed& e : all) {
+        Take(e.record);
       }
     } else {
       if (refreshAll) {
         refreshAll = false;
-        for (BodyRecord* r : all) {
-          if (r->body == nullptr) {
-            Refresh(*r);
+        for (Placed& e : all) {
+          if (!e.simulated) {
+            Refresh(e);
           }
         }
       } else {
