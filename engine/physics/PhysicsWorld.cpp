@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -335,8 +336,17 @@ struct PhysicsWorld::Impl : b2ContactListener {
     kinematicPairs.Reserve(INITIAL_PAIRS);
     kinematicNow.Reserve(INITIAL_PAIRS);
     pieces.reserve(INITIAL_PAIRS);
+    entries.reserve(INITIAL_PAIRS);
+    for (std::vector<BodyRecord*>* list : {&active, &next, &dynamics, &sleepers, &waiting}) {
+      list->reserve(INITIAL_BODIES);
+    }
+    rehome.reserve(INITIAL_BODIES);
+    KeepSpareBuckets();
   }
   static constexpr std::size_t INITIAL_PAIRS = 64;
+  static constexpr std::size_t INITIAL_BODIES = 64;
+  // Buckets made ahead for places that bodies reach for the first time in play.
+  static constexpr std::size_t SPARE_BUCKETS = 16;
 
   PhysicsWorld& owner;
   b2World world;
@@ -363,7 +373,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
   std::vector<Placed> all;
   std::vector<BodyRecord*> active;
   std::vector<BodyRecord*> next;
-  std::unordered_map<std::int64_t, std::vector<BodyRecord*>> buckets;
+  using BucketMap = std::unordered_map<std::int64_t, std::vector<BodyRecord*>>;
+  BucketMap buckets;
+  std::vector<BucketMap::node_type> spareBuckets;
   std::vector<BodyRecord*> wide;
   bool hasWindow = false;
   float windowMin = 0.0f;
@@ -895,7 +907,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
       return;
     }
     Unindex(r);
-    std::vector<BodyRecord*>& list = isWide ? wide : buckets[key];
+    std::vector<BodyRecord*>& list = isWide ? wide : Bucket(key);
     if (list.capacity() == 0) {
       // Room for the few bodies that pass through, so that a bucket is allocated once.
       list.reserve(kBucketRoom);
@@ -905,6 +917,36 @@ struct PhysicsWorld::Impl : b2ContactListener {
     r.wide = isWide;
     r.bucket = key;
     r.indexed = true;
+  }
+
+  std::vector<BodyRecord*>& Bucket(std::int64_t key) {
+    if (const auto it = buckets.find(key); it != buckets.end()) {
+      return it->second;
+    }
+    if (spareBuckets.empty()) {
+      return buckets[key];
+    }
+    BucketMap::node_type node = std::move(spareBuckets.back());
+    spareBuckets.pop_back();
+    node.key() = key;
+    return buckets.insert(std::move(node)).position->second;
+  }
+
+  // Makes the spare buckets, with their room and the map's, while bodies are being added (a
+  // stage being laid out), so that reaching a new place in play allocates nothing.
+  void KeepSpareBuckets() {
+    if (spareBuckets.size() >= SPARE_BUCKETS) {
+      return;
+    }
+    buckets.reserve(buckets.size() + SPARE_BUCKETS);
+    spareBuckets.reserve(SPARE_BUCKETS);
+    // A key that BucketOf never gives.
+    constexpr std::int64_t kSpareKey = std::numeric_limits<std::int64_t>::min();
+    while (spareBuckets.size() < SPARE_BUCKETS) {
+      const auto it = buckets.try_emplace(kSpareKey).first;
+      it->second.reserve(kBucketRoom);
+      spareBuckets.push_back(buckets.extract(it));
+    }
   }
 
   void Unindex(BodyRecord& r) {
@@ -1021,6 +1063,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
   // --- the step ---
 
   void ProcessPending() {
+    if (!pendingBodies.empty()) {
+      KeepSpareBuckets();
+    }
     for (std::size_t i = 0; i < pendingBodies.size(); ++i) {
       BodyRecord& r = *pendingBodies[i];
       Place(r);
