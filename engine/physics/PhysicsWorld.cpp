@@ -1219,9 +1219,14 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   // Whether the rider and its carrier stand in the simulation where they really are, shifted
-  // alike: a rider that the simulation moves on a carrier kept turned otherwise would go astray.
+  // alike: the simulation then meets and moves them there as it would where they are. (A rider
+  // that took its carrier while the carrier waited at an old place is not shifted alike.)
   static bool ShiftedAlike(const BodyRecord& rider, const BodyRecord& carrier) {
-    return SameTurn(rider) && SameTurn(carrier);
+    const Vector2 apart = (rider.syncedPosition - FromB2(rider.body->GetPosition())) -
+                          (carrier.syncedPosition - FromB2(carrier.body->GetPosition()));
+    constexpr float kRounding = 0.5f * b2_linearSlop;
+    return SameTurn(rider) && SameTurn(carrier) && std::abs(apart.x) <= kRounding &&
+           std::abs(apart.y) <= kRounding;
   }
 
   // Riders carried this step: parked, or placed (and woken if they now meet something).
@@ -1231,9 +1236,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
         continue;
       }
       const BodyRecord* c = r->carrier;
-      const bool park = c != nullptr && c->posePending &&
-                        ((!c->body->IsAwake() && !r->body->IsAwake()) || ShiftedAlike(*r, *c)) &&
-                        !NearAnything(*r, step);
+      const bool park =
+          c != nullptr && c->posePending && ShiftedAlike(*r, *c) && !NearAnything(*r, step);
       if (!park) {
         PlaceRider(*r);
       }
@@ -1314,15 +1318,19 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   // Whether a dynamic body could reach one of the body's fixtures within this step, where they
-  // are or where they still stand in the simulation: the boxes come within the broad phase's
-  // enlarged boxes plus twice the dynamic body's travel.
+  // are or where they still stand in the simulation: the boxes come within twice the distance
+  // the dynamic body may travel in the step (its speed and what gravity adds to it), with a
+  // margin. Shapes touch only where their boxes meet, and the step's sweep of the dynamic body
+  // stays within its travel.
   bool NearDynamic(const BodyRecord& r, float step) {
+    const float pull = world.GetGravity().Length() * step;
     for (const BodyRecord* d : dynamics) {
       if (d->carrier == &r) {
         continue;  // a rider it carries: they are placed together
       }
-      const float reach =
-          10.0f * b2_aabbExtension + 2.0f * d->body->GetLinearVelocity().Length() * step;
+      const float speed =
+          d->body->GetLinearVelocity().Length() + std::abs(d->body->GetGravityScale()) * pull;
+      const float reach = 2.0f * b2_aabbExtension + 2.0f * speed * step;
       if (b2TestOverlap(Grown(Extent(r), reach), Extent(*d))) {
         return true;
       }
