@@ -57,6 +57,8 @@ struct BodyRecord {
   bool indexed = false;
   bool wide = false;
   std::int64_t bucket = 0;
+  double bucketLow = 0.0;  // the bucket's stretch of x: [bucketLow, bucketHigh)
+  double bucketHigh = 0.0;
   std::size_t slot = 0;
   std::size_t allSlot = 0;
   std::uint64_t activeStamp = 0;
@@ -901,8 +903,12 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
   void Index(BodyRecord& r, float x) {
     const bool isWide = r.radius > kBucketWidth;
-    const std::int64_t key = isWide ? 0 : BucketOf(x);
     r.knownX = x;
+    if (r.indexed && !r.wide && !isWide && static_cast<double>(x) >= r.bucketLow &&
+        static_cast<double>(x) < r.bucketHigh) {
+      return;  // still in its bucket: most moves are small
+    }
+    const std::int64_t key = isWide ? 0 : BucketOf(x);
     if (r.indexed && r.wide == isWide && (isWide || r.bucket == key)) {
       return;
     }
@@ -916,6 +922,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
     list.push_back(&r);
     r.wide = isWide;
     r.bucket = key;
+    r.bucketLow = static_cast<double>(key) * kBucketWidth;
+    r.bucketHigh = static_cast<double>(key + 1) * kBucketWidth;
     r.indexed = true;
   }
 
@@ -1211,6 +1219,13 @@ struct PhysicsWorld::Impl : b2ContactListener {
       }
       const float reach = 10.0f * b2_aabbExtension +
                           2.0f * (travel + other->body->GetLinearVelocity().Length() * step);
+      // Along x first: the other's shapes lie within its reach around its origin, where it
+      // really is and where it stands in the simulation.
+      const float x = other->body->GetPosition().x;
+      if (std::max(other->knownX, x) + other->radius < box.lowerBound.x - reach ||
+          std::min(other->knownX, x) - other->radius > box.upperBound.x + reach) {
+        continue;
+      }
       if (b2TestOverlap(Grown(box, reach), Extent(*other))) {
         return true;
       }
