@@ -423,15 +423,13 @@ struct PhysicsWorld::Impl : b2ContactListener {
     entries.push_back(e);
   }
 
-  // How far a parked pair stands in the simulation from where it really is (they are parked
-  // together, so either one that is parked tells).
+  // How far a parked pair stands in the simulation from where it really is (both are shifted
+  // alike, so either tells); nothing for any other pair.
   static Vector2 ParkShift(const BodyRecord& a, const BodyRecord& b) {
-    for (const BodyRecord* r : {&a, &b}) {
-      if (r->posePending) {
-        return r->syncedPosition - FromB2(r->bodyPosition);
-      }
+    if (!a.posePending || !b.posePending) {
+      return {};
     }
-    return {};
+    return a.syncedPosition - FromB2(a.bodyPosition);
   }
 
   void EndContact(b2Contact* contact) override {
