@@ -237,19 +237,24 @@ void PlayFrames(benchmark::State& state, bool movers) {
     world.PlayFrame(nullptr);
   }
   const int jumpsBefore = world.jumps;
+  const int fallsBefore = world.falls;
   long allocations = 0;
   long allocatingFrames = 0;
+  long airborneFrames = 0;
   for (auto _ : state) {
     AllocationScope scope;
     world.PlayFrame(&state);
     allocations += scope.count();
     allocatingFrames += scope.count() > 0 ? 1 : 0;
+    airborneFrames += world.State() == PlayerState::Jump ? 1 : 0;
   }
   const auto frames = static_cast<double>(state.iterations());
   state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
   state.counters["allocFrames%"] = 100.0 * static_cast<double>(allocatingFrames) / frames;
+  // How the bot plays the row: the share of frames in flight (the dearest ones) and the jumps.
+  state.counters["airborne%"] = 100.0 * static_cast<double>(airborneFrames) / frames;
   state.counters["jumps"] = world.jumps - jumpsBefore;
-  state.counters["falls"] = world.falls;
+  state.counters["falls"] = world.falls - fallsBefore;
   state.counters["simBodies"] = world.physics.simulatedBodyCount();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -56,9 +57,14 @@ struct BodyRecord {
   bool indexed = false;
   bool wide = false;
   std::int64_t bucket = 0;
+  double bucketLow = 0.0;  // the bucket's stretch of x: [bucketLow, bucketHigh)
+  double bucketHigh = 0.0;
   std::size_t slot = 0;
   std::size_t allSlot = 0;
   std::uint64_t activeStamp = 0;
+  // The box of Extent, kept while the poses of a sync stay put.
+  mutable b2AABB extent{};
+  mutable std::uint64_t extentStamp = 0;
   bool badPoseLogged = false;
 };
 
@@ -332,8 +338,17 @@ struct PhysicsWorld::Impl : b2ContactListener {
     kinematicPairs.Reserve(INITIAL_PAIRS);
     kinematicNow.Reserve(INITIAL_PAIRS);
     pieces.reserve(INITIAL_PAIRS);
+    entries.reserve(INITIAL_PAIRS);
+    for (std::vector<BodyRecord*>* list : {&active, &next, &dynamics, &sleepers, &waiting}) {
+      list->reserve(INITIAL_BODIES);
+    }
+    rehome.reserve(INITIAL_BODIES);
+    KeepSpareBuckets();
   }
   static constexpr std::size_t INITIAL_PAIRS = 64;
+  static constexpr std::size_t INITIAL_BODIES = 64;
+  // Buckets made ahead for places that bodies reach for the first time in play.
+  static constexpr std::size_t SPARE_BUCKETS = 16;
 
   PhysicsWorld& owner;
   b2World world;
@@ -348,10 +363,21 @@ struct PhysicsWorld::Impl : b2ContactListener {
   std::vector<ColliderMap::node_type> spareColliders;
   std::vector<BodyRecord*> pendingBodies;
   std::vector<ColliderRecord*> pendingColliders;
-  std::vector<BodyRecord*> all;  // every placed body, for the round of re-reads
+  // Every placed body, for the round of re-reads of those outside the step: with its transform
+  // and the transform's world version when the body's place was last read, kept side by side so
+  // that a round touches little but the transforms.
+  struct Placed {
+    BodyRecord* record = nullptr;
+    const Transform* transform = nullptr;
+    std::uint32_t seenVersion = 0;
+    bool simulated = false;
+  };
+  std::vector<Placed> all;
   std::vector<BodyRecord*> active;
   std::vector<BodyRecord*> next;
-  std::unordered_map<std::int64_t, std::vector<BodyRecord*>> buckets;
+  using BucketMap = std::unordered_map<std::int64_t, std::vector<BodyRecord*>>;
+  BucketMap buckets;
+  std::vector<BucketMap::node_type> spareBuckets;
   std::vector<BodyRecord*> wide;
   bool hasWindow = false;
   float windowMin = 0.0f;
@@ -372,6 +398,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
   // Dynamic bodies asleep at the start of the transform sync, found when first needed.
   std::vector<BodyRecord*> sleepers;
   bool sleepersFound = false;
+  // Extent boxes are kept for the round of this number (0: none are).
+  std::uint64_t extentRound = 0;
+  std::uint64_t extentsKept = 0;
 
   // --- contacts reported by Box2D (the world is locked here: only count and queue) ---
 
@@ -387,10 +416,20 @@ struct PhysicsWorld::Impl : b2ContactListener {
     if (!e.trigger) {
       b2WorldManifold wm;
       contact->GetWorldManifold(&wm);
-      e.point = MeanPoint(wm, contact->GetManifold()->pointCount);
+      e.point = MeanPoint(wm, contact->GetManifold()->pointCount) +
+                ParkShift(*RecordOf(fa->GetBody()), *RecordOf(fb->GetBody()));
       e.normal = FromB2(wm.normal);
     }
     entries.push_back(e);
+  }
+
+  // How far a parked pair stands in the simulation from where it really is (both are shifted
+  // alike, so either tells); nothing for any other pair.
+  static Vector2 ParkShift(const BodyRecord& a, const BodyRecord& b) {
+    if (!a.posePending || !b.posePending) {
+      return {};
+    }
+    return a.syncedPosition - FromB2(a.bodyPosition);
   }
 
   void EndContact(b2Contact* contact) override {
@@ -429,7 +468,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
     r.syncedPosition = p.finite ? p.position : Vector2{};
     r.syncedRotation = p.finite ? p.rotation : 0.0f;
     r.allSlot = all.size();
-    all.push_back(&r);
+    all.push_back(
+        {&r, &r.object->transform(), r.object->transform().worldVersion(), r.body != nullptr});
     Index(r, r.syncedPosition.x);
   }
 
@@ -439,7 +479,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
     Unindex(r);
     all[r.allSlot] = all.back();
-    all[r.allSlot]->allSlot = r.allSlot;
+    all[r.allSlot].record->allSlot = r.allSlot;
     all.pop_back();
     r.placed = false;
   }
@@ -574,6 +614,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&r);
     r.body = world.CreateBody(&def);
+    if (r.placed) {
+      all[r.allSlot].simulated = true;
+    }
     r.syncedPosition = p.position;
     r.syncedRotation = p.rotation;
     NoteLocal(r);
@@ -597,6 +640,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
     world.DestroyBody(r.body);
     r.body = nullptr;
+    if (r.placed) {
+      all[r.allSlot].simulated = false;
+    }
     r.posePending = false;
     for (ColliderRecord* cr : r.colliders) {
       cr->fixtures.clear();
@@ -751,9 +797,26 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   // The box around the body's fixtures where it stands in the simulation and, while its pose
-  // waits, where it really is.
-  static b2AABB Extent(const BodyRecord& r) {
+  // waits, where it really is. Once every body of a sync has read its pose, bodies only leave
+  // their old places for the real ones, so the box found first still holds them: it is kept.
+  b2AABB Extent(const BodyRecord& r) const {
+    if (extentsKept != 0 && r.extentStamp == extentsKept) {
+      return r.extent;
+    }
+    const b2AABB box = FreshExtent(r);
+    if (extentsKept != 0) {
+      r.extent = box;
+      r.extentStamp = extentsKept;
+    }
+    return box;
+  }
+
+  static b2AABB FreshExtent(const BodyRecord& r) {
     const b2Transform xf = PlaceOf(r);
+    // Kept at its old place only shifted from the real one, the body's boxes there are shifted
+    // alike.
+    const bool shifted = r.posePending && SameTurn(r);
+    const b2Vec2 shift = xf.p - r.body->GetPosition();
     b2AABB box{xf.p, xf.p};
     bool any = false;
     auto add = [&](const b2AABB& b) {
@@ -762,8 +825,11 @@ struct PhysicsWorld::Impl : b2ContactListener {
       any = true;
     };
     for (const b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-      add(f->GetAABB(0));
-      if (r.posePending) {
+      const b2AABB& stale = f->GetAABB(0);
+      add(stale);
+      if (shifted) {
+        add({stale.lowerBound + shift, stale.upperBound + shift});
+      } else if (r.posePending) {
         b2AABB there;
         f->GetShape()->ComputeAABB(&there, xf, 0);
         add(there);
@@ -835,13 +901,17 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
   void Index(BodyRecord& r, float x) {
     const bool isWide = r.radius > kBucketWidth;
-    const std::int64_t key = isWide ? 0 : BucketOf(x);
     r.knownX = x;
+    if (r.indexed && !r.wide && !isWide && static_cast<double>(x) >= r.bucketLow &&
+        static_cast<double>(x) < r.bucketHigh) {
+      return;  // still in its bucket: most moves are small
+    }
+    const std::int64_t key = isWide ? 0 : BucketOf(x);
     if (r.indexed && r.wide == isWide && (isWide || r.bucket == key)) {
       return;
     }
     Unindex(r);
-    std::vector<BodyRecord*>& list = isWide ? wide : buckets[key];
+    std::vector<BodyRecord*>& list = isWide ? wide : Bucket(key);
     if (list.capacity() == 0) {
       // Room for the few bodies that pass through, so that a bucket is allocated once.
       list.reserve(kBucketRoom);
@@ -850,7 +920,39 @@ struct PhysicsWorld::Impl : b2ContactListener {
     list.push_back(&r);
     r.wide = isWide;
     r.bucket = key;
+    r.bucketLow = static_cast<double>(key) * kBucketWidth;
+    r.bucketHigh = static_cast<double>(key + 1) * kBucketWidth;
     r.indexed = true;
+  }
+
+  std::vector<BodyRecord*>& Bucket(std::int64_t key) {
+    if (const auto it = buckets.find(key); it != buckets.end()) {
+      return it->second;
+    }
+    if (spareBuckets.empty()) {
+      return buckets[key];
+    }
+    BucketMap::node_type node = std::move(spareBuckets.back());
+    spareBuckets.pop_back();
+    node.key() = key;
+    return buckets.insert(std::move(node)).position->second;
+  }
+
+  // Makes the spare buckets, with their room and the map's, while bodies are being added (a
+  // stage being laid out), so that reaching a new place in play allocates nothing.
+  void KeepSpareBuckets() {
+    if (spareBuckets.size() >= SPARE_BUCKETS) {
+      return;
+    }
+    buckets.reserve(buckets.size() + SPARE_BUCKETS);
+    spareBuckets.reserve(SPARE_BUCKETS);
+    // A key that BucketOf never gives.
+    constexpr std::int64_t kSpareKey = std::numeric_limits<std::int64_t>::min();
+    while (spareBuckets.size() < SPARE_BUCKETS) {
+      const auto it = buckets.try_emplace(kSpareKey).first;
+      it->second.reserve(kBucketRoom);
+      spareBuckets.push_back(buckets.extract(it));
+    }
   }
 
   void Unindex(BodyRecord& r) {
@@ -866,10 +968,18 @@ struct PhysicsWorld::Impl : b2ContactListener {
     r.indexed = false;
   }
 
-  void Refresh(BodyRecord& r) {
-    const float x = r.object->transform().position().x;
-    if (std::isfinite(x)) {
-      Index(r, x);
+  // Re-reads the place of a body outside the step unless its transform kept it since last read.
+  void Refresh(Placed& e) {
+    const Transform& t = *e.transform;
+    if (t.worldVersion() == e.seenVersion) {
+      return;
+    }
+    // Reading the rotation brings the whole world placement up to date: a later move then
+    // shows in the version.
+    const Pose p = ReadPose(t);
+    e.seenVersion = t.worldVersion();
+    if (std::isfinite(p.position.x)) {
+      Index(*e.record, p.position.x);
     }
   }
 
@@ -882,9 +992,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
       if (cursor >= n) {
         cursor = 0;
       }
-      BodyRecord* r = all[cursor++];
-      if (r->body == nullptr) {
-        Refresh(*r);
+      Placed& e = all[cursor++];
+      if (!e.simulated) {
+        Refresh(e);
         ++refreshed;
       }
     }
@@ -905,15 +1015,15 @@ struct PhysicsWorld::Impl : b2ContactListener {
     ++stamp;
     next.clear();
     if (!hasWindow) {
-      for (BodyRecord* r : all) {
-        Take(r);
+      for (const Placed& e : all) {
+        Take(e.record);
       }
     } else {
       if (refreshAll) {
         refreshAll = false;
-        for (BodyRecord* r : all) {
-          if (r->body == nullptr) {
-            Refresh(*r);
+        for (Placed& e : all) {
+          if (!e.simulated) {
+            Refresh(e);
           }
         }
       } else {
@@ -959,6 +1069,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
   // --- the step ---
 
   void ProcessPending() {
+    if (!pendingBodies.empty()) {
+      KeepSpareBuckets();
+    }
     for (std::size_t i = 0; i < pendingBodies.size(); ++i) {
       BodyRecord& r = *pendingBodies[i];
       Place(r);
@@ -1021,37 +1134,39 @@ struct PhysicsWorld::Impl : b2ContactListener {
       }
       NoteLocal(*r);
       CheckColliders(*r);
-      HoldFrozenAxes(*r);
     }
     // Every dynamic body stands where it will start the step now: what could meet one moves too.
+    extentsKept = ++extentRound;
     for (BodyRecord* r : waiting) {
       if (r->body != nullptr && r->posePending && (!MayWait(*r) || NearDynamic(*r, step))) {
         PushPose(*r);
       }
     }
-    SettleRiders();
+    SettleRiders(step);
+    extentsKept = 0;
     for (ColliderRecord* cr : rehome) {
       Detach(*cr);
       Attach(*cr);
     }
+    // Where every body starts the step is known now.
+    for (BodyRecord* r : active) {
+      if (r->body != nullptr) {
+        HoldFrozenAxes(*r);
+      }
+    }
   }
 
   // Only a body that Box2D moves by itself, or that something touches, needs its place at once.
-  // A sleeping body that touches only sleeping riders it carries may wait with them.
+  // A body that touches only riders it carries may wait with them; one that a dynamic body is
+  // merely near waits unless that body could reach it within the step (NearDynamic).
   static bool MayWait(const BodyRecord& r) {
     const b2Body& b = *r.body;
     if (b.GetType() == b2_dynamicBody || b.GetLinearVelocity() != b2Vec2_zero ||
         b.GetAngularVelocity() != 0.0f) {
       return false;
     }
-    if (b.GetContactList() == nullptr) {
-      return true;
-    }
-    if (b.IsAwake()) {
-      return false;
-    }
     for (const b2ContactEdge* edge = b.GetContactList(); edge != nullptr; edge = edge->next) {
-      if (edge->other->IsAwake() || RecordOf(edge->other)->carrier != &r) {
+      if (edge->contact->IsTouching() && RecordOf(edge->other)->carrier != &r) {
         return false;
       }
     }
@@ -1084,40 +1199,58 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   // A rider moved with its carrier keeps its contacts and its rest: it is placed without waking,
-  // so that a character standing on a moving roof sleeps as it does on a still one. A sleeping
-  // one waits to be placed until the end of the sync: with its carrier asleep too and nothing
-  // else in reach, both may keep their old places in the simulation (parked).
-  void Carry(BodyRecord& r) {
-    if (r.body->IsAwake()) {
-      PlaceQuietly(r);
-    } else {
-      r.posePending = true;
-    }
-  }
+  // so that a character standing on a moving roof sleeps as it does on a still one. It waits to
+  // be placed until the end of the sync: with nothing but its carrier in reach, both may keep
+  // their old places in the simulation (parked). The simulation then moves a rider that is awake
+  // on the carrier's old place as it would on the real one, and the move is carried over to where
+  // the rider really is.
+  static void Carry(BodyRecord& r) { r.posePending = true; }
 
-  // Whether anything but its carrier could meet the parked body where it stands in the
-  // simulation or where it really is.
-  bool NearAnything(const BodyRecord& r) const {
-    constexpr float kReach = 10.0f * b2_aabbExtension;
-    const b2AABB box = Grown(Extent(r), kReach);
+  // Whether anything but its carrier could meet the parked body within this step, where either
+  // stands in the simulation or where it really is.
+  bool NearAnything(const BodyRecord& r, float step) const {
+    const b2AABB box = Extent(r);
+    const float travel = r.body->GetLinearVelocity().Length() * step;
     for (const BodyRecord* other : active) {
-      if (other != &r && other != r.carrier && other->body != nullptr &&
-          b2TestOverlap(box, Extent(*other))) {
+      if (other == &r || other == r.carrier || other->body == nullptr) {
+        continue;
+      }
+      const float reach = 10.0f * b2_aabbExtension +
+                          2.0f * (travel + other->body->GetLinearVelocity().Length() * step);
+      // Along x first: the other's shapes lie within its reach around its origin, where it
+      // really is and where it stands in the simulation.
+      const float x = other->body->GetPosition().x;
+      if (std::max(other->knownX, x) + other->radius < box.lowerBound.x - reach ||
+          std::min(other->knownX, x) - other->radius > box.upperBound.x + reach) {
+        continue;
+      }
+      if (b2TestOverlap(Grown(box, reach), Extent(*other))) {
         return true;
       }
     }
     return false;
   }
 
-  // Sleeping riders carried this step: parked, or placed (and woken if they now meet something).
-  void SettleRiders() {
+  // Whether the rider and its carrier stand in the simulation where they really are, shifted
+  // alike: the simulation then meets and moves them there as it would where they are. (A rider
+  // that took its carrier while the carrier waited at an old place is not shifted alike.)
+  static bool ShiftedAlike(const BodyRecord& rider, const BodyRecord& carrier) {
+    const Vector2 apart = (rider.syncedPosition - FromB2(rider.body->GetPosition())) -
+                          (carrier.syncedPosition - FromB2(carrier.body->GetPosition()));
+    constexpr float kRounding = 0.5f * b2_linearSlop;
+    return SameTurn(rider) && SameTurn(carrier) && std::abs(apart.x) <= kRounding &&
+           std::abs(apart.y) <= kRounding;
+  }
+
+  // Riders carried this step: parked, or placed (and woken if they now meet something).
+  void SettleRiders(float step) {
     for (BodyRecord* r : dynamics) {
       if (!r->posePending) {
         continue;
       }
-      BodyRecord* c = r->carrier;
-      const bool park = c != nullptr && c->posePending && !c->body->IsAwake() &&
-                        !r->body->IsAwake() && !NearAnything(*r);
+      const BodyRecord* c = r->carrier;
+      const bool park =
+          c != nullptr && c->posePending && ShiftedAlike(*r, *c) && !NearAnything(*r, step);
       if (!park) {
         PlaceRider(*r);
       }
@@ -1182,36 +1315,37 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   static b2Transform PlaceOf(const BodyRecord& r) {
-    if (!r.posePending) {
-      return r.body->GetTransform();
+    b2Transform xf = r.body->GetTransform();
+    if (r.posePending) {
+      xf.p = ToB2(r.syncedPosition);
+      if (!SameTurn(r)) {
+        xf.q.Set(r.syncedRotation * kDegToRad);
+      }
     }
-    return {ToB2(r.syncedPosition), b2Rot(r.syncedRotation * kDegToRad)};
+    return xf;
+  }
+
+  // Whether the body is turned in the simulation as it really is.
+  static bool SameTurn(const BodyRecord& r) {
+    return r.body->GetAngle() == r.syncedRotation * kDegToRad;
   }
 
   // Whether a dynamic body could reach one of the body's fixtures within this step, where they
-  // are or where they still stand in the simulation: the boxes come within the broad phase's
-  // enlarged boxes plus twice the dynamic body's travel.
+  // are or where they still stand in the simulation: the boxes come within twice the distance
+  // the dynamic body may travel in the step (its speed and what gravity adds to it), with a
+  // margin. Shapes touch only where their boxes meet, and the step's sweep of the dynamic body
+  // stays within its travel.
   bool NearDynamic(const BodyRecord& r, float step) {
-    const b2Transform xf = PlaceOf(r);
+    const float pull = world.GetGravity().Length() * step;
     for (const BodyRecord* d : dynamics) {
       if (d->carrier == &r) {
         continue;  // a rider it carries: they are placed together
       }
-      const b2AABB dynamic = Extent(*d);
-      const float reach =
-          10.0f * b2_aabbExtension + 2.0f * d->body->GetLinearVelocity().Length() * step;
-      const b2Vec2 margin(reach, reach);
-      for (const b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-        b2AABB there;
-        f->GetShape()->ComputeAABB(&there, xf, 0);
-        there.lowerBound -= margin;
-        there.upperBound += margin;
-        b2AABB stale = f->GetAABB(0);
-        stale.lowerBound -= margin;
-        stale.upperBound += margin;
-        if (b2TestOverlap(there, dynamic) || b2TestOverlap(stale, dynamic)) {
-          return true;
-        }
+      const float speed =
+          d->body->GetLinearVelocity().Length() + std::abs(d->body->GetGravityScale()) * pull;
+      const float reach = 2.0f * b2_aabbExtension + 2.0f * speed * step;
+      if (b2TestOverlap(Grown(Extent(r), reach), Extent(*d))) {
+        return true;
       }
     }
     return false;
@@ -1294,11 +1428,18 @@ struct PhysicsWorld::Impl : b2ContactListener {
       if (position == r->bodyPosition && angle == r->bodyAngle) {
         continue;
       }
+      Vector2 to = FromB2(position);
+      float turned = angle * kRadToDeg;
+      if (r->posePending) {
+        // A parked rider moved on its carrier's old place: it moves as much where it really is.
+        to = r->syncedPosition + FromB2(position - r->bodyPosition);
+        turned = r->syncedRotation + (angle - r->bodyAngle) * kRadToDeg;
+      }
       Transform& t = r->object->transform();
       const float z = t.position().z;
-      t.SetPosition({position.x, position.y, z});
+      t.SetPosition({to.x, to.y, z});
       if (angle != r->bodyAngle) {
-        t.SetRotation(angle * kRadToDeg);
+        t.SetRotation(turned);
       }
       r->bodyPosition = position;
       r->bodyAngle = angle;

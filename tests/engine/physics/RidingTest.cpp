@@ -111,6 +111,38 @@ TEST_P(Riding, AJumpFromACarriedRestFliesAsFromAnAwakeRide) {
   EXPECT_GT(flown.y, 1.0f) << "left the roof";
 }
 
+// Awake and carried, with nothing else in reach, the capsule moves on its roof as it would on a
+// still one: dropped from above a moving roof that carries it, it lands at the same place on the
+// roof, and the landing is reported where it happened.
+TEST_P(Riding, AnAwakeRiderLandsOnItsMovingRoofAsOnAStillOne) {
+  GameObject& movingRoof = Roof("MovingRoof", {50.0f, -0.5f}, {4.0f, 1.0f});
+  GameObject& stillRoof = Roof("StillRoof", {100.0f, -0.5f}, {4.0f, 1.0f});
+  GameObject& carried = Capsule("Carried", {51.0f, 1.5f});
+  GameObject& dropped = Capsule("Dropped", {101.0f, 1.5f});
+  Step();
+  carried.transform().SetParent(&movingRoof.transform(), true);
+  movingRoof.AddComponent<ShuttleMover>().perStep = GetParam();
+  Vector2 carriedAt;
+  Vector2 droppedAt;
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    if (carriedAt == Vector2{} && !Log(carried).collisions.empty()) {
+      carriedAt = Log(carried).collisions.front().point - Position(movingRoof);
+    }
+    if (droppedAt == Vector2{} && !Log(dropped).collisions.empty()) {
+      droppedAt = Log(dropped).collisions.front().point - Position(stillRoof);
+    }
+  }
+  ASSERT_EQ(Log(carried).collisions.size(), 1u);
+  ASSERT_EQ(Log(dropped).collisions.size(), 1u);
+  EXPECT_NEAR(carriedAt.x, droppedAt.x, 0.06f);  // the roof moves on during the step
+  EXPECT_NEAR(carriedAt.y, droppedAt.y, 0.06f);
+  const Vector2 onMoving = Position(carried) - Position(movingRoof);
+  const Vector2 onStill = Position(dropped) - Position(stillRoof);
+  EXPECT_NEAR(onMoving.x, onStill.x, 1e-3f);
+  EXPECT_NEAR(onMoving.y, onStill.y, 1e-3f);
+}
+
 // Carried asleep toward a wall across its way, or with the wall coming toward it, the capsule
 // meets the wall and is held back by it instead of passing through.
 class MeetingAWall : public RestingOnRoof,
