@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -94,8 +95,7 @@ BgBuilding* BackgroundSpawner::GetBackdropBuildingFromPool() {
     x = static_cast<float>(firstXPosition);
     isFirst = false;
   } else {
-    x = lastBuildingSpawned->transform().position().x + lastBuildingSpawned->SpriteWidth() +
-        backdrop->bgBuildingDistance + spread;
+    x = NewestX() + lastBuildingSpawned->SpriteWidth() + backdrop->bgBuildingDistance + spread;
   }
   piece->Init({x, y});
   Enrol(*piece);
@@ -108,8 +108,7 @@ void BackgroundSpawner::Update() {
   if (lastBuildingSpawned == nullptr || playerStateSO == nullptr) {
     return;
   }
-  if (lastBuildingSpawned->transform().position().x <=
-      playerStateSO->currentPosition.x + spawnDistance) {
+  if (NewestX() <= playerStateSO->currentPosition.x + spawnDistance) {
     GetBackdropBuildingFromPool();
   }
 }
@@ -122,22 +121,27 @@ void BackgroundSpawner::Enrol(BgBuilding& piece) {
     awakeTo_ -= index < awakeTo_ ? 1 : 0;
     row_.erase(old);
   }
-  BgBuilding* previous = lastBuildingSpawned;
-  if (previous == nullptr || previous == &piece) {
-    return;
-  }
-  if (!previous->MovesLike(piece)) {
+  if (!row_.empty() && !row_.back()->MovesLike(piece)) {
     parking_ = false;
   }
-  spriteReach_ = std::max(spriteReach_, previous->SpriteReach());
-  // The newest piece so far joins the rest of the row: awake next to the awake ones, otherwise
-  // off with the pieces before it, which lie right of the view.
-  if (awakeTo_ != row_.size()) {
-    previous->gameObject().SetActive(false);
-  } else {
+  spriteReach_ = std::max(spriteReach_, piece.SpriteReach());
+  // Awake next to the awake ones; otherwise off with the pieces before it, which lie right of
+  // the view.
+  if (awakeTo_ == row_.size()) {
     ++awakeTo_;
+  } else {
+    piece.gameObject().SetActive(false);
   }
-  row_.push_back(previous);
+  row_.push_back(&piece);
+}
+
+float BackgroundSpawner::NewestX() const {
+  const BgBuilding& newest = *lastBuildingSpawned;
+  if (newest.gameObject().activeSelf()) {
+    return newest.transform().position().x;
+  }
+  // Switched off: where it would stand now, had it been awake for the frames since.
+  return newest.FollowedX(lateCameraX_, lateFrame_);
 }
 
 void BackgroundSpawner::LateUpdate() {
@@ -150,6 +154,8 @@ void BackgroundSpawner::KeepInViewAwake() {
     return;
   }
   const float cameraX = camera->transform().position().x;
+  lateCameraX_ = cameraX;
+  lateFrame_ = time().frameCount();
   const engine::Bounds view = camera->viewBounds();
   const std::size_t count = row_.size();
   // Each piece is taken to span its x ± the row's widest sprite reach; the row's x grow from
@@ -161,17 +167,17 @@ void BackgroundSpawner::KeepInViewAwake() {
   std::size_t to = count;
   if (parking_) {
     from = awakeFrom_;
-    while (from > 0 && row_[from - 1]->FollowedX(cameraX) >= left) {
+    while (from > 0 && row_[from - 1]->FollowedX(cameraX, lateFrame_) >= left) {
       --from;
     }
-    while (from < count && row_[from]->FollowedX(cameraX) < left) {
+    while (from < count && row_[from]->FollowedX(cameraX, lateFrame_) < left) {
       ++from;
     }
     to = std::max(awakeTo_, from);
-    while (to < count && row_[to]->FollowedX(cameraX) <= right) {
+    while (to < count && row_[to]->FollowedX(cameraX, lateFrame_) <= right) {
       ++to;
     }
-    while (to > from && row_[to - 1]->FollowedX(cameraX) > right) {
+    while (to > from && row_[to - 1]->FollowedX(cameraX, lateFrame_) > right) {
       --to;
     }
   }
@@ -192,11 +198,7 @@ void BackgroundSpawner::KeepInViewAwake() {
 }
 
 std::vector<BgBuilding*> BackgroundSpawner::Pieces() const {
-  std::vector<BgBuilding*> pieces = row_;
-  if (lastBuildingSpawned != nullptr) {
-    pieces.push_back(lastBuildingSpawned);
-  }
-  return pieces;
+  return row_;
 }
 
 BackgroundSpawner::Status BackgroundSpawner::status() const {
@@ -204,7 +206,7 @@ BackgroundSpawner::Status BackgroundSpawner::status() const {
   s.backdropType = backdropType;
   s.placed = placed_;
   if (lastBuildingSpawned != nullptr) {
-    s.lastX = lastBuildingSpawned->transform().position().x;
+    s.lastX = NewestX();
   }
   return s;
 }

@@ -31,8 +31,8 @@ class PlayerStateSO;
 //
 // Pieces out of view are deactivated until the camera brings them into view (a revive can move
 // it back): a long stage leaves most of a row behind, and those pieces then cost nothing per
-// frame. They catch up with the camera as they are woken. The newest piece stays awake: the next
-// one is placed after it.
+// frame. They catch up with the camera as they are woken; the next piece is placed after where
+// the newest would stand.
 //
 // The scene answers gamePrepareStartEvent with OnStartGameListened (and Background's
 // ChangeBgSprite) after the building spawner's Init: the stage's level definition is prepared by
@@ -88,15 +88,20 @@ class BackgroundSpawner : public engine::Component {
   void Remember(const engine::TemplateOf<BgBuilding>& tpl);
   // Takes note of a piece about to become the row's newest (a recycled one leaves its old place).
   void Enrol(BgBuilding& piece);
+  // The newest piece's x as its last per-frame move left it, awake or not.
+  float NewestX() const;
   // Wakes the row's pieces in view and deactivates the others.
   void KeepInViewAwake();
 
   int placed_ = 0;
-  // The pieces placed this stage before the newest, left to right; those in
-  // [awakeFrom_, awakeTo_) are awake, the others deactivated.
+  // The pieces placed this stage, left to right; those in [awakeFrom_, awakeTo_) are awake, the
+  // others deactivated.
   std::vector<BgBuilding*> row_;
   // How far any sprite of row_ reaches from its piece's x.
   float spriteReach_ = 0.0f;
+  // The camera's x and the frame at the last look at the view.
+  float lateCameraX_ = 0.0f;
+  int lateFrame_ = -1;
   std::size_t awakeFrom_ = 0;
   std::size_t awakeTo_ = 0;
   // Out-of-view pieces are deactivated only while every piece of the row moves alike, so that

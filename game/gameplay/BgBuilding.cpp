@@ -47,8 +47,12 @@ float BgBuilding::SpriteReach() const {
   return std::max(x - b.min.x, b.max.x - x);
 }
 
-float BgBuilding::FollowedX(float cameraX) const {
-  return transform().position().x + PendingMotion(cameraX);
+float BgBuilding::FollowedX(float cameraX, int frame) const {
+  const float x = transform().position().x;
+  if (frame < initFrame_) {
+    return x;
+  }
+  return x + Motion(cameraX, frame, std::max(0, frame - lastFollowFrame_));
 }
 
 bool BgBuilding::MovesLike(const BgBuilding& other) const {
@@ -58,9 +62,9 @@ bool BgBuilding::MovesLike(const BgBuilding& other) const {
   return movingRateByTime == other.movingRateByTime;
 }
 
-float BgBuilding::Motion(float cameraX, int driftFrames) const {
+float BgBuilding::Motion(float cameraX, int frame, int driftFrames) const {
   // In the frame of Init the camera's position then counts as the starting point.
-  const float d = initFrame_ == time().frameCount() ? 0.0f : cameraX - cameraLastXPosition;
+  const float d = initFrame_ == frame ? 0.0f : cameraX - cameraLastXPosition;
   if (followCameraRate != 0.0f) {
     return d * followCameraRate;
   }
@@ -70,13 +74,9 @@ float BgBuilding::Motion(float cameraX, int driftFrames) const {
   return 0.0f;
 }
 
-float BgBuilding::PendingMotion(float cameraX) const {
-  return Motion(cameraX, time().frameCount() - lastFollowFrame_);
-}
-
 void BgBuilding::Move(int driftFrames) {
   const float cameraX = CameraX(*this, cameraLastXPosition);
-  const float dx = Motion(cameraX, driftFrames);
+  const float dx = Motion(cameraX, time().frameCount(), driftFrames);
   cameraLastXPosition = cameraX;
   lastFollowFrame_ = time().frameCount();
   if (dx != 0.0f) {

@@ -37,9 +37,10 @@ class BgBuilding : public engine::Component {
   // without a sprite.
   float SpriteReach() const;
 
-  // The piece's x once it has followed a camera standing at cameraX in the current frame: where
-  // it stands when it is awake.
-  float FollowedX(float cameraX) const;
+  // The piece's x once it has followed a camera standing at cameraX in the given frame (this one
+  // or an earlier one): where it stands then when it is awake. Before the frame it was placed in,
+  // where it was placed.
+  float FollowedX(float cameraX, int frame) const;
 
   // Moves the piece by everything it has not followed yet: the camera's travel since its last
   // move and, for a drifting piece, a drift for each frame since then (one in a normal frame).
@@ -52,10 +53,9 @@ class BgBuilding : public engine::Component {
   void LateUpdate() override;
 
  private:
-  // The step along x that follows a camera standing at cameraX, drifting driftFrames times.
-  float Motion(float cameraX, int driftFrames) const;
-  // How far the piece has yet to move along x to have followed a camera standing at cameraX.
-  float PendingMotion(float cameraX) const;
+  // The step along x that follows a camera standing at cameraX in the given frame, drifting
+  // driftFrames times.
+  float Motion(float cameraX, int frame, int driftFrames) const;
   void Move(int driftFrames);
   void MoveAlongX(float dx);
 

@@ -139,7 +139,8 @@ TEST_F(BgBuildingTest, FollowCatchesUpWhatAnOffPieceMissed) {
       world.Frame();
     }
     const float cameraX = world.camera->transform().position().x;
-    EXPECT_NEAR(off.FollowedX(cameraX), awake.transform().position().x, 1e-4f);
+    const int frame = world.engine.time().frameCount();
+    EXPECT_NEAR(off.FollowedX(cameraX, frame), awake.transform().position().x, 1e-4f);
     off.gameObject().SetActive(true);
     off.Follow();
     EXPECT_NEAR(off.transform().position().x, awake.transform().position().x, 1e-4f)
