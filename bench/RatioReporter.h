@@ -1,7 +1,7 @@
 #pragma once
 // Prints every run as the console reporter does and keeps each benchmark's real time by its name
-// (without a "/min_time:…" suffix; with repetitions, the median stands for it), then prints the
-// ratios a program asks for at the end.
+// (without the "/min_time:…", "/iterations:…" or "/manual_time" suffixes; with repetitions, the
+// median stands for it), then prints the ratios a program asks for at the end.
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -26,8 +26,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       std::string name = r.run_name.str();
-      if (const std::size_t cut = name.find("/min_time"); cut != std::string::npos) {
-        name.erase(cut);
+      for (const char* suffix : {"/min_time", "/iterations", "/manual_time"}) {
+        if (const std::size_t cut = name.find(suffix); cut != std::string::npos) {
+          name.erase(cut);
+        }
       }
       if (r.aggregate_name == "median") {
         medians_.insert(name);

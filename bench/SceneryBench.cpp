@@ -339,10 +339,18 @@ class TimedBot : public engine::EngineSystem {
   std::size_t allocations_ = 0;
 };
 
+// Both sides play the same number of frames (about 40 minutes of play), so that they see a like
+// share of stage set-ups, falls and menus.
+constexpr int GAME_FRAMES = 150000;
+constexpr int FIRST_STAGE = 499;
+constexpr int COUNTRIES = 5;
+constexpr int WARM_UP_FRAME_CAP = 400000;
+
 // The game as it runs headless with the bot on stage 500 (0-based 499: 163 buildings with
-// movers), after a minute of play; with the backdrop off, the picture and the rows are switched
-// off before the stage is set up. Every iteration is one frame, timed without the bot's share;
-// the stage is laid out again when the bot falls or finishes, as in the game.
+// movers) and on, after a warm-up through a stage of every country; with the backdrop off, the
+// picture and the rows are switched off before the stage is set up. Every iteration is one
+// frame, timed without the bot's share; the stage is laid out again when the bot falls or
+// finishes, as in the game.
 void BM_GameFrame(benchmark::State& state) {
   const bool backdrop = state.range(0) != 0;
   const std::filesystem::path data = std::filesystem::temp_directory_path() /
@@ -381,9 +389,15 @@ void BM_GameFrame(benchmark::State& state) {
         part->gameObject().SetActive(false);
       }
     }
-    game.scene()->gameState().currentStage = 499;
+    game.scene()->gameState().currentStage = FIRST_STAGE;
     game.scene()->channels().gameRestartEvent->Raise();
-    game.RunFrames(3600);
+    // Warm-up: five stages, one of each country, so that every picture has been loaded and every
+    // pool has reached its working size.
+    for (int frame = 0; frame < WARM_UP_FRAME_CAP &&
+                        game.scene()->gameState().currentStage < FIRST_STAGE + COUNTRIES;
+         ++frame) {
+      game.RunFrames(1);
+    }
     const std::size_t before = gAllocations.load() - bot.allocations();
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -407,7 +421,7 @@ BENCHMARK(BM_GameFrame)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
-    ->MinTime(3.0);
+    ->Iterations(GAME_FRAMES);
 
 void BM_StageFrame(benchmark::State& state) {
   Run(state, false);
