@@ -22,8 +22,8 @@ void RenderSystem::Collect(const Engine& engine, const Camera& camera) {
       ++stats_.culled;
       continue;
     }
-    entries_.push_back({d, d->sortingLayer(), d->sortingOrder(), d->transform().position().z,
-                        d->sequence()});
+    entries_.push_back(
+        {d, d->sortingLayer(), d->sortingOrder(), d->transform().position().z, d->sequence()});
   }
   // std::sort, not stable_sort: no allocation per frame; creation order breaks every tie.
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
