@@ -88,17 +88,7 @@ class PlayWorld : public GameplayWorld {
       }
       const bool counting = gCounting;
       gCounting = false;
-      gameScene->GamePending();
-      if (stillRow) {
-        StopMovers();
-      }
-      gameScene->GameStart();
-      // The physics takes the new row's bodies in at its next step: part of the layout.
-      engine.Tick(engine::Time::FIXED_DELTA_TIME);
-      chargeStart = engine.time().time();
-      sample = 0;
-      fallsHere = 0;
-      ++runs;
+      RestartRun();
       gCounting = counting;
       if (timing != nullptr) {
         timing->ResumeTiming();
@@ -126,6 +116,22 @@ class PlayWorld : public GameplayWorld {
       ++jumps;
     }
     engine.Tick(kFrame);
+  }
+
+  // A new run on a new row, left out of the timing. Kept out of line so that an instruction
+  // profile can leave it out too (see bench/README.md).
+  [[gnu::noinline]] void RestartRun() {
+    gameScene->GamePending();
+    if (stillRow) {
+      StopMovers();
+    }
+    gameScene->GameStart();
+    // The physics takes the new row's bodies in at its next step: part of the layout.
+    engine.Tick(engine::Time::FIXED_DELTA_TIME);
+    chargeStart = engine.time().time();
+    sample = 0;
+    fallsHere = 0;
+    ++runs;
   }
 
   // Every building of every row stands still (for comparing the cost of the movers).
@@ -227,6 +233,12 @@ void BM_LayoutStage(benchmark::State& state) {
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
+// One timed frame, kept out of line so that an instruction profile can collect exactly the timed
+// frames: callgrind's --toggle-collect on this function (see bench/README.md).
+[[gnu::noinline]] void PlayTimedFrame(PlayWorld& world, benchmark::State& state) {
+  world.PlayFrame(&state);
+}
+
 void PlayFrames(benchmark::State& state, bool movers) {
   PlayWorld world(static_cast<int>(state.range(0)));
   if (!movers) {
@@ -243,7 +255,7 @@ void PlayFrames(benchmark::State& state, bool movers) {
   long airborneFrames = 0;
   for (auto _ : state) {
     AllocationScope scope;
-    world.PlayFrame(&state);
+    PlayTimedFrame(world, state);
     allocations += scope.count();
     allocatingFrames += scope.count() > 0 ? 1 : 0;
     airborneFrames += world.State() == PlayerState::Jump ? 1 : 0;
