@@ -41,7 +41,7 @@ class PlayerStateSO;
 class BackgroundSpawner : public engine::Component {
  public:
   static constexpr int COUNT_LIMIT = 20;
-  // How far left of the view a piece's right edge must be before it is deactivated.
+  // How far outside the view, on either side, a piece must lie before it is deactivated.
   static constexpr float PARKING_MARGIN = 1.0f;
 
   DynamicPoolSO* dynamicPoolSO = nullptr;
@@ -97,13 +97,13 @@ class BackgroundSpawner : public engine::Component {
   // The pieces placed this stage, left to right; those in [awakeFrom_, awakeTo_) are awake, the
   // others deactivated.
   std::vector<BgBuilding*> row_;
+  std::size_t awakeFrom_ = 0;
+  std::size_t awakeTo_ = 0;
   // How far any sprite of row_ reaches from its piece's x.
   float spriteReach_ = 0.0f;
   // The camera's x and the frame at the last look at the view.
   float lateCameraX_ = 0.0f;
   int lateFrame_ = -1;
-  std::size_t awakeFrom_ = 0;
-  std::size_t awakeTo_ = 0;
   // Out-of-view pieces are deactivated only while every piece of the row moves alike, so that
   // the row keeps its order whatever the camera does.
   bool parking_ = true;
