@@ -197,10 +197,6 @@ void BackgroundSpawner::KeepInViewAwake() {
   awakeTo_ = to;
 }
 
-std::vector<BgBuilding*> BackgroundSpawner::Pieces() const {
-  return row_;
-}
-
 BackgroundSpawner::Status BackgroundSpawner::status() const {
   Status s;
   s.backdropType = backdropType;

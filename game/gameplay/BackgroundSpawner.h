@@ -74,7 +74,7 @@ class BackgroundSpawner : public engine::Component {
 
   Status status() const;
   // The row's pieces in use, left to right, whether awake or switched off out of view.
-  std::vector<BgBuilding*> Pieces() const;
+  const std::vector<BgBuilding*>& Pieces() const { return row_; }
   // {"Landmark": {"placed": 4, "last_x": 31.5}, ...}: every spawner of the scene (active or
   // not) under its kind's name; last_x is null for a row without pieces.
   static nlohmann::json BackdropReport(const engine::Scene& scene);
