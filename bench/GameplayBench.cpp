@@ -7,10 +7,12 @@
 // operator new.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +35,18 @@ using game::PlayerState;
 using gameplay_test::GameplayWorld;
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// What a frame is spent on, read as it begins: standing, charging, rising or coming down in a
+// jump (a fall into a gap included), sliding after a landing, or reviving after a fall.
+enum class FrameKind : std::size_t { Idle, Charge, Rise, Fall, Slide, Revive, Count };
+constexpr std::array<const char*, static_cast<std::size_t>(FrameKind::Count)> kFrameKindNames{
+    "idle", "charge", "rise", "fall", "slide", "revive"};
+
+// The engine's time per kind of frame (the bot's own work left out).
+struct FrameClock {
+  std::array<double, kFrameKindNames.size()> seconds{};
+  std::array<long, kFrameKindNames.size()> frames{};
+};
 
 // Counts the allocations made while it lives.
 class AllocationScope {
@@ -73,8 +87,10 @@ class PlayWorld : public GameplayWorld {
   // when the character came to rest against a roof it never landed on (in the game the drifting
   // camera's left bound pushes it off at last; this camera does not drift).
   void PlayFrame(benchmark::State* timing) {
+    bool revived = false;
     if (gameState.currentGameState == GameState::GameOver && fallsHere < kFallsBeforeRestart) {
       revivePlayerEvent.Raise();
+      revived = true;
       ++falls;
       ++fallsHere;
     }
@@ -115,7 +131,16 @@ class PlayWorld : public GameplayWorld {
       mouseUpEvent.Raise({540.0f, 900.0f}, true, 0);
       ++jumps;
     }
+    if (frameClock == nullptr) {
+      engine.Tick(kFrame);
+      return;
+    }
+    const auto kind = static_cast<std::size_t>(revived ? FrameKind::Revive : Kind());
+    const auto start = std::chrono::steady_clock::now();
     engine.Tick(kFrame);
+    frameClock->seconds[kind] +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++frameClock->frames[kind];
   }
 
   // A new run on a new row, left out of the timing. Kept out of line so that an instruction
@@ -145,6 +170,8 @@ class PlayWorld : public GameplayWorld {
   int runs = 0;
   int jumps = 0;
   int falls = 0;
+  // When set, each frame's engine time is added to it by kind.
+  FrameClock* frameClock = nullptr;
 
  private:
   // Lets go once a jump charged this long would come down on the left part of one of the next two
@@ -194,6 +221,22 @@ class PlayWorld : public GameplayWorld {
     return landX >= left + 0.2f && landX <= left + target.BoxSize().x * 0.75f;
   }
 
+  FrameKind Kind() const {
+    switch (State()) {
+      case PlayerState::Idle:
+        return FrameKind::Idle;
+      case PlayerState::PrepareJump:
+        return FrameKind::Charge;
+      case PlayerState::Jump:
+        return body->velocity().y > 0.0f ? FrameKind::Rise : FrameKind::Fall;
+      case PlayerState::Slide:
+        return FrameKind::Slide;
+      case PlayerState::Die:
+        break;
+    }
+    return FrameKind::Fall;  // on the ground, until the revive
+  }
+
   static constexpr int kFallsBeforeRestart = 8;
   static constexpr int kStuckFramesBeforeRestart = 60;
 
@@ -239,7 +282,7 @@ void BM_LayoutStage(benchmark::State& state) {
   world.PlayFrame(&state);
 }
 
-void PlayFrames(benchmark::State& state, bool movers) {
+void PlayFrames(benchmark::State& state, bool movers, FrameClock* clock = nullptr) {
   PlayWorld world(static_cast<int>(state.range(0)));
   if (!movers) {
     world.StopMovers();
@@ -248,6 +291,7 @@ void PlayFrames(benchmark::State& state, bool movers) {
   for (int i = 0; i < 3600; ++i) {
     world.PlayFrame(nullptr);
   }
+  world.frameClock = clock;
   const int jumpsBefore = world.jumps;
   const int fallsBefore = world.falls;
   long allocations = 0;
@@ -279,9 +323,37 @@ void BM_PlayFrameStillRow(benchmark::State& state) {
   PlayFrames(state, false);
 }
 
+// The engine's time per frame by what the character is doing (counters, in µs, and each kind's
+// share of the frames), to tell the cost of a kind of frame from how often the stage's play
+// brings it. The clock is read around each frame, so the figures run a little above
+// BM_PlayFrame's.
+void BM_PlayFrameByKind(benchmark::State& state) {
+  FrameClock clock;
+  PlayFrames(state, true, &clock);
+  long frames = 0;
+  for (const long n : clock.frames) {
+    frames += n;
+  }
+  for (std::size_t k = 0; k < kFrameKindNames.size(); ++k) {
+    if (clock.frames[k] == 0) {
+      continue;
+    }
+    const std::string name = kFrameKindNames[k];
+    state.counters[name + "_us"] = 1e6 * clock.seconds[k] / static_cast<double>(clock.frames[k]);
+    state.counters[name + "%"] =
+        100.0 * static_cast<double>(clock.frames[k]) / static_cast<double>(frames);
+  }
+}
+
 BENCHMARK(BM_LayoutStage)->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(70)->Arg(4000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_PlayFrameStillRow)->Arg(4000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PlayFrameByKind)
+    ->Arg(0)
+    ->Arg(70)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 }  // namespace
 
