@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,14 +189,22 @@ bool SameFrames() {
   engineScene.backend.Step(engineScene.engine);
   engine::Image engineFrame;
   engineScene.backend.renderer()->ReadPixels(engineFrame);
-  engineFrame.SavePng("render_bench_frame.png");
 
   BareScene bare;
   bare.Frame();
   std::vector<engine::Color32> barePixels(static_cast<std::size_t>(kWidth) * kHeight);
   SDL_RenderReadPixels(bare.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, barePixels.data(),
                        kWidth * 4);
-  return engineFrame.pixels() == barePixels;
+  if (engineFrame.pixels() == barePixels) {
+    return true;
+  }
+  // The engine's picture, to see what went wrong.
+  const std::string kept =
+      (std::filesystem::temp_directory_path() / "render_bench_frame.png").string();
+  if (engineFrame.SavePng(kept)) {
+    std::fprintf(stderr, "RenderBench: the engine's frame is in %s\n", kept.c_str());
+  }
+  return false;
 }
 
 }  // namespace
