@@ -1,6 +1,8 @@
 #include "game/ui/InGameUi.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -21,6 +23,23 @@
 
 namespace game {
 
+namespace {
+
+// A stage badge's number: its full size up to three digits, smaller for longer ones, so that
+// stages up to the last one fit the badge on one line.
+constexpr float kStageFontSize = 60.0f;
+constexpr std::size_t kFullSizeDigits = 3;
+
+void ShowStage(engine::UiText& text, int stage) {
+  const std::string number = std::to_string(stage);
+  const std::size_t digits = std::max(number.size(), kFullSizeDigits);
+  text.SetFontSize(kStageFontSize * static_cast<float>(kFullSizeDigits) /
+                   static_cast<float>(digits));
+  text.SetText(number);
+}
+
+}  // namespace
+
 using engine::Color;
 
 void InGameUi::Init() {
@@ -34,10 +53,10 @@ void InGameUi::OpenMenu() {
   Menu::OpenMenu();
   if (gameStateSO != nullptr) {
     if (currentStageText != nullptr) {
-      currentStageText->SetText(std::to_string(gameStateSO->currentStage + 1));
+      ShowStage(*currentStageText, gameStateSO->currentStage + 1);
     }
     if (nextStageText != nullptr) {
-      nextStageText->SetText(std::to_string(gameStateSO->currentStage + 2));
+      ShowStage(*nextStageText, gameStateSO->currentStage + 2);
     }
   }
   UpdateScore(false);
@@ -112,8 +131,9 @@ InGameUi& InGameUi::Build(engine::Transform& canvas, const MenuArt& art) {
                         Color color) {
     engine::UiImage& badge = art.Icon(name, root, art.buttonRound, {0.5f, 1}, {x, -192}, 150);
     badge.SetColor(color);
-    engine::UiText& text = art.Text(textName, badge.transform(), "1", 60, {0.5f, 0.5f}, {0, 6},
-                                    {140, 100}, Color::White());
+    engine::UiText& text = art.Text(textName, badge.transform(), "1", kStageFontSize, {0.5f, 0.5f},
+                                    {0, 6}, {140, 100}, Color::White());
+    text.SetWrap(false);
     text.SetOutline({3.0f, Color::FromHex(0x1d3557, 0.6f)});
     return &text;
   };

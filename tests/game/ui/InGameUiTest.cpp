@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiText.h"
 #include "game/core/DynamicPoolSO.h"
 #include "game/gameplay/Building.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/gameplay/PlayerStateSO.h"
+#include "game/levels/LevelCollectionSO.h"
 #include "game/levels/LevelSO.h"
 #include "game/ui/InGameUi.h"
 #include "tests/game/ui/MenuArtScene.h"
@@ -82,6 +85,25 @@ TEST_F(InGameUiTest, ShowsTheStageTheNextOneAndTheScore) {
   playerState->currentScore = 19;
   menu.UpdateScore(true);
   EXPECT_EQ(menu.playerScoreText->text(), "19");
+}
+
+// The badges hold every stage the game can lay out on one line: long numbers are drawn smaller
+// rather than broken over two lines or past the badge.
+TEST_F(InGameUiTest, LongStageNumbersFitTheirBadgesOnOneLine) {
+  menu.gameObject().SetActive(true);
+  for (const int stage : {8, 998, 3999, game::LevelCollectionSO::MAX_STAGE - 1}) {
+    SCOPED_TRACE(stage);
+    gameState->currentStage = stage;
+    menu.OpenMenu();
+    Frame();
+    for (const engine::UiText* text : {menu.currentStageText, menu.nextStageText}) {
+      const float width = text->rectTransform()->rect().width;
+      const float line = static_cast<float>(
+          fonts.Get(engine::FontRole::Latin)->LineHeight(static_cast<int>(text->fontSize())));
+      EXPECT_LE(text->renderedSize().x, width) << text->text();
+      EXPECT_LT(text->renderedSize().y, 1.5f * line) << text->text() << " on one line";
+    }
+  }
 }
 
 TEST_F(InGameUiTest, TheBarFollowsThePlayerOnlyWhileARunIsOnAndKeepsItsValueOtherwise) {
