@@ -9,6 +9,7 @@
 #include "game/core/GameEvent.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/gameplay/GameStateSO.h"
+#include "game/ui/MenuArt.h"
 
 namespace game {
 
@@ -17,7 +18,11 @@ void LevelItem::Init(int levelIndex) {
   const int unlocked = playerPrefSO != nullptr ? playerPrefSO->userModel().unlocked_stage : 0;
   const bool locked = unlocked < levelIndex;
   if (levelText != nullptr) {
-    levelText->SetText(locked ? std::string() : std::to_string(levelIndex + 1));
+    if (locked) {
+      levelText->SetText(std::string());
+    } else {
+      MenuArt::ShowNumber(*levelText, levelIndex + 1, NUMBER_FONT_SIZE);
+    }
   }
   if (button != nullptr) {
     button->SetInteractable(!locked);

@@ -19,6 +19,9 @@ class PlayerPrefSO;
 // and cannot be tapped.
 class LevelItem : public engine::Component {
  public:
+  // The stage number's size up to three digits (longer numbers are drawn smaller).
+  static constexpr float NUMBER_FONT_SIZE = 40.0f;
+
   GameStateSO* gameStateSO = nullptr;
   PlayerPrefSO* playerPrefSO = nullptr;
   GameEvent* gameRestartEvent = nullptr;

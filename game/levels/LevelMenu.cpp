@@ -95,8 +95,8 @@ namespace {
 engine::GameObject& BuildLevelItem(const MenuArt& art, engine::Transform* parent,
                                    GameStateSO* gameStateSO, PlayerPrefSO* playerPrefSO,
                                    GameEvent* gameRestartEvent) {
-  engine::Button& button = engine::UiBuilder::CreateButton("LevelItem", *parent, "",
-                                                           art.buttonPrimary, art.boldFont, 40);
+  engine::Button& button = engine::UiBuilder::CreateButton(
+      "LevelItem", *parent, "", art.buttonPrimary, art.boldFont, LevelItem::NUMBER_FONT_SIZE);
   auto* face = button.gameObject().GetComponent<engine::UiImage>();
   face->SetType(engine::UiImage::Type::Sliced);
   face->SetBorder({28, 26, 28, 18});

@@ -1,8 +1,6 @@
 #include "game/ui/InGameUi.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -19,24 +17,15 @@
 #include "game/gameplay/Building.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/gameplay/PlayerStateSO.h"
+#include "game/ui/MenuArt.h"
 #include "game/ui/StartMenu.h"
 
 namespace game {
 
 namespace {
 
-// A stage badge's number: its full size up to three digits, smaller for longer ones, so that
-// stages up to the last one fit the badge on one line.
+// A stage badge's number at its full size.
 constexpr float kStageFontSize = 60.0f;
-constexpr std::size_t kFullSizeDigits = 3;
-
-void ShowStage(engine::UiText& text, int stage) {
-  const std::string number = std::to_string(stage);
-  const std::size_t digits = std::max(number.size(), kFullSizeDigits);
-  text.SetFontSize(kStageFontSize * static_cast<float>(kFullSizeDigits) /
-                   static_cast<float>(digits));
-  text.SetText(number);
-}
 
 }  // namespace
 
@@ -53,10 +42,10 @@ void InGameUi::OpenMenu() {
   Menu::OpenMenu();
   if (gameStateSO != nullptr) {
     if (currentStageText != nullptr) {
-      ShowStage(*currentStageText, gameStateSO->currentStage + 1);
+      MenuArt::ShowNumber(*currentStageText, gameStateSO->currentStage + 1, kStageFontSize);
     }
     if (nextStageText != nullptr) {
-      ShowStage(*nextStageText, gameStateSO->currentStage + 2);
+      MenuArt::ShowNumber(*nextStageText, gameStateSO->currentStage + 2, kStageFontSize);
     }
   }
   UpdateScore(false);
@@ -133,7 +122,6 @@ InGameUi& InGameUi::Build(engine::Transform& canvas, const MenuArt& art) {
     badge.SetColor(color);
     engine::UiText& text = art.Text(textName, badge.transform(), "1", kStageFontSize, {0.5f, 0.5f},
                                     {0, 6}, {140, 100}, Color::White());
-    text.SetWrap(false);
     text.SetOutline({3.0f, Color::FromHex(0x1d3557, 0.6f)});
     return &text;
   };

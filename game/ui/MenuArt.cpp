@@ -1,5 +1,7 @@
 #include "game/ui/MenuArt.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -131,6 +133,15 @@ engine::Button& MenuArt::Button(const std::string& name, engine::Transform& pare
 
 engine::UiText& MenuArt::Caption(engine::Button& button) {
   return *button.gameObject().transform().GetChild(0)->gameObject().GetComponent<engine::UiText>();
+}
+
+void MenuArt::ShowNumber(engine::UiText& text, int number, float fullSize,
+                         std::size_t fullSizeDigits) {
+  const std::string digits = std::to_string(number);
+  const std::size_t shown = std::max(digits.size(), fullSizeDigits);
+  text.SetWrap(false);
+  text.SetFontSize(fullSize * static_cast<float>(fullSizeDigits) / static_cast<float>(shown));
+  text.SetText(digits);
 }
 
 engine::Button& MenuArt::RoundButton(const std::string& name, engine::Transform& parent,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/math/Color.h"
@@ -88,6 +89,10 @@ struct MenuArt {
                          float fontSize = 56.0f) const;
   // The caption of a button made by Button.
   static engine::UiText& Caption(engine::Button& button);
+  // Shows a number on one line: at fullSize up to fullSizeDigits digits, proportionally smaller
+  // beyond, so that the longest stage number fits where three digits do.
+  static void ShowNumber(engine::UiText& text, int number, float fullSize,
+                         std::size_t fullSizeDigits = 3);
   // A round button holding an icon alone.
   engine::Button& RoundButton(const std::string& name, engine::Transform& parent,
                               const engine::Sprite* icon, engine::Vector2 anchor,

@@ -72,6 +72,22 @@ TEST_F(LevelMenuTest, FiveStagesOpenFitOnePage) {
   Screenshot("menu_levels.png");
 }
 
+// Four-digit stage numbers fit their tiles on one line.
+TEST_F(LevelMenuTest, LongStageNumbersFitTheirTiles) {
+  Open(1099);
+  while (menu.CurrentPage() < 10) {
+    menu.NextPage();
+  }
+  ExpectPage(1000, 100);
+  Frame();
+  for (const game::LevelItem* item : menu.LevelItems()) {
+    if (item->button->interactable()) {
+      ExpectOneLineInside(*item->levelText);
+    }
+  }
+  Screenshot("menu_levels_four_digits.png");
+}
+
 TEST_F(LevelMenuTest, AHundredStagesOpenLeadToABlankSecondPage) {
   Open(99);
   ExpectPage(0, 100);

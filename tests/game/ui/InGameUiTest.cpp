@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Template.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiText.h"
 #include "game/core/DynamicPoolSO.h"
@@ -96,13 +95,8 @@ TEST_F(InGameUiTest, LongStageNumbersFitTheirBadgesOnOneLine) {
     gameState->currentStage = stage;
     menu.OpenMenu();
     Frame();
-    for (const engine::UiText* text : {menu.currentStageText, menu.nextStageText}) {
-      const float width = text->rectTransform()->rect().width;
-      const float line = static_cast<float>(
-          fonts.Get(engine::FontRole::Latin)->LineHeight(static_cast<int>(text->fontSize())));
-      EXPECT_LE(text->renderedSize().x, width) << text->text();
-      EXPECT_LT(text->renderedSize().y, 1.5f * line) << text->text() << " on one line";
-    }
+    ExpectOneLineInside(*menu.currentStageText);
+    ExpectOneLineInside(*menu.nextStageText);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontRegistry.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSprites.h"
@@ -95,6 +96,13 @@ class MenuArtScene : public ::testing::Test {
     input.InjectRelease(p, 0);
     Frame();
     return true;
+  }
+  // The text as last drawn lies within its rectangle's width, on one line.
+  void ExpectOneLineInside(const engine::UiText& text) {
+    const float line = static_cast<float>(
+        fonts.Get(engine::FontRole::Latin)->LineHeight(static_cast<int>(text.fontSize())));
+    EXPECT_LE(text.renderedSize().x, text.rectTransform()->rect().width) << text.text();
+    EXPECT_LT(text.renderedSize().y, 1.5f * line) << text.text() << " on one line";
   }
   void Screenshot(const std::string& file) {
     backend.Step(engine);
