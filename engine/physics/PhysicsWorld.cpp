@@ -48,6 +48,11 @@ struct BodyRecord {
   Vector3 syncedLocal;
   float syncedLocalRotation = 0.0f;
   BodyRecord* carrier = nullptr;
+  // The body found on the parent's object when last looked up, good while the world's bodies
+  // stay as they were then (see Impl::bodiesRound).
+  const Transform* lookedUpParent = nullptr;
+  BodyRecord* parentBody = nullptr;
+  std::uint64_t lookedUpRound = 0;
   // A kinematic or fixed body moved by code far from every dynamic body keeps its old place in
   // the simulation until something could meet it (syncedPosition is where it really is).
   bool posePending = false;
@@ -80,6 +85,10 @@ struct ColliderRecord {
   float extent = 0.0f;  // farthest reach of the shapes from the body's origin
   bool pending = false;
   bool noAreaLogged = false;
+  // When the collider was last found on its right body: the world's bodiesRound and its
+  // transform's shape version (a new parent up the chain changes it).
+  std::uint64_t homeRound = 0;
+  std::uint32_t homeShape = 0;
 };
 
 }  // namespace detail
@@ -401,6 +410,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
   // Extent boxes are kept for the round of this number (0: none are).
   std::uint64_t extentRound = 0;
   std::uint64_t extentsKept = 0;
+  // Counts every coming and going of a body record, of its place or of its Box2D body, and every
+  // collider that changes body: what was found of the bodies under an older count is looked up
+  // again.
+  std::uint64_t bodiesRound = 1;
 
   // --- contacts reported by Box2D (the world is locked here: only count and queue) ---
 
@@ -460,6 +473,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   void Place(BodyRecord& r) {
+    ++bodiesRound;
     const Pose p = ReadPose(r.object->transform());
     if (!p.finite) {
       LogBadPose(r);
@@ -477,6 +491,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
     if (!r.placed) {
       return;
     }
+    ++bodiesRound;
     Unindex(r);
     all[r.allSlot] = all.back();
     all[r.allSlot].record->allSlot = r.allSlot;
@@ -485,6 +500,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
 
   BodyRecord& NewBodyRecord(GameObject& object) {
+    ++bodiesRound;
     const std::uint32_t id = nextId++;
     BodyRecord* record = nullptr;
     if (spareBodies.empty()) {
@@ -537,6 +553,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
   // Puts the collider on its nearest body, or on a fixed body of its own.
   void Attach(ColliderRecord& cr) {
+    ++bodiesRound;
     BodyRecord* target = NearestBody(*cr.collider);
     if (target == nullptr) {
       target = &NewBodyRecord(cr.collider->gameObject());
@@ -554,6 +571,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
     if (r == nullptr) {
       return;
     }
+    ++bodiesRound;
     DestroyFixtures(cr);
     std::erase(r->colliders, &cr);
     cr.attached = nullptr;
@@ -566,6 +584,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
   // Removes a body; its remaining colliders look for a body again before the next step.
   void DestroyRecord(BodyRecord& r) {
+    ++bodiesRound;
     DestroyBody(r);
     for (ColliderRecord* cr : r.colliders) {
       cr->attached = nullptr;
@@ -614,6 +633,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&r);
     r.body = world.CreateBody(&def);
+    ++bodiesRound;
     if (r.placed) {
       all[r.allSlot].simulated = true;
     }
@@ -640,6 +660,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
     world.DestroyBody(r.body);
     r.body = nullptr;
+    ++bodiesRound;
     if (r.placed) {
       all[r.allSlot].simulated = false;
     }
@@ -1175,14 +1196,26 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
   // The dynamic body's place on the body of its parent, when the transform has kept both since the
   // last sync: whatever moved it then moved that body too.
-  BodyRecord* CarrierOf(const BodyRecord& r) const {
+  BodyRecord* CarrierOf(BodyRecord& r) const {
     const Transform& t = r.object->transform();
     const Transform* parent = t.parent();
     if (parent == nullptr || parent != r.syncedParent || t.localPosition() != r.syncedLocal ||
         t.localRotation() != r.syncedLocalRotation) {
       return nullptr;
     }
-    for (const auto& component : parent->gameObject().components()) {
+    // A rider stays on one roof for many steps: the search of the roof's components is kept.
+    if (parent != r.lookedUpParent || r.lookedUpRound != bodiesRound) {
+      r.lookedUpParent = parent;
+      r.lookedUpRound = bodiesRound;
+      r.parentBody = BodyOn(parent->gameObject(), r);
+    }
+    return r.parentBody;
+  }
+
+  // The simulated body, other than the rider's, of the object's own RigidBody2D or of its
+  // collider's fixed body.
+  BodyRecord* BodyOn(const GameObject& object, const BodyRecord& rider) const {
+    for (const auto& component : object.components()) {
       BodyRecord* found = nullptr;
       if (const auto* rb = dynamic_cast<const RigidBody2D*>(component.get())) {
         found = rb->world_ == &owner ? rb->record_ : nullptr;
@@ -1191,7 +1224,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
         found = cr != nullptr && cr->attached != nullptr && cr->attached->owner == c ? cr->attached
                                                                                      : nullptr;
       }
-      if (found != nullptr && found->body != nullptr && found != &r) {
+      if (found != nullptr && found->body != nullptr && found != &rider) {
         return found;
       }
     }
@@ -1356,8 +1389,11 @@ struct PhysicsWorld::Impl : b2ContactListener {
     bool changed = false;
     for (ColliderRecord* cr : r.colliders) {
       const Collider& c = *cr->collider;
-      // A fixed shape belongs to no body; any other collider to the nearest one.
-      const bool checkHome = r.owner != nullptr || &c.gameObject() != r.object;
+      const Transform& t = c.transform();
+      // A fixed shape belongs to no body; any other collider to the nearest one, looked for
+      // again when the bodies or the collider's chain of parents may have changed.
+      const bool checkHome = (r.owner != nullptr || &c.gameObject() != r.object) &&
+                             (cr->homeRound != bodiesRound || cr->homeShape != t.shapeVersion());
       if (checkHome && NearestBody(c) != (r.owner != nullptr ? nullptr : &r)) {
         rehome.push_back(cr);
         continue;
@@ -1367,6 +1403,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
         BuildFixtures(r, *cr);
         changed = true;
       }
+      // The world placement was read just now (FrameOf): a new parent from here on shows in the
+      // shape version.
+      cr->homeRound = bodiesRound;
+      cr->homeShape = t.shapeVersion();
     }
     if (changed) {
       ShapesChanged(r);

@@ -128,6 +128,23 @@ TEST_F(PhysicsScene, ColliderJoinsABodyAddedAboveItAndLeavesWhenItGoes) {
   EXPECT_EQ(box.attachedRigidbody(), nullptr);
 }
 
+// A collider belongs to the nearest body above it: moved under another body it joins that one,
+// moved out from under every body it stands on its own.
+TEST_F(PhysicsScene, ColliderMovedUnderAnotherBodyJoinsIt) {
+  GameObject& first = Roof("First", {0.0f, 0.0f}, {1.0f, 1.0f});
+  GameObject& second = Roof("Second", {10.0f, 0.0f}, {1.0f, 1.0f});
+  GameObject& deck = scene.CreateObject("Deck", &first.transform());
+  auto& box = deck.AddComponent<BoxCollider2D>();
+  Step();
+  EXPECT_EQ(box.attachedRigidbody(), first.GetComponent<RigidBody2D>());
+  deck.transform().SetParent(&second.transform(), true);
+  Step();
+  EXPECT_EQ(box.attachedRigidbody(), second.GetComponent<RigidBody2D>());
+  deck.transform().SetParent(nullptr, true);
+  Step();
+  EXPECT_EQ(box.attachedRigidbody(), nullptr);
+}
+
 TEST_F(PhysicsScene, BadValuesAreLoggedAndChangeNothing) {
   LogCapture log;
   engine::Log::SetEcho(false);

@@ -78,6 +78,27 @@ TEST_P(Riding, SleepsOnWhileItsRoofCarriesItBackAndForth) {
   EXPECT_EQ(Log(*player).collisions.size(), 1u);
 }
 
+// The roof's body changes under the rider (its RigidBody2D switched off leaves its collider a
+// fixed body of its own, and a new building takes up what the old body left): carried by the
+// roof's new body, the capsule sleeps on as before.
+TEST_P(Riding, SleepsOnAfterItsRoofChangesBody) {
+  player->transform().SetParent(&roof->transform(), true);
+  Step(40);
+  roof->GetComponent<RigidBody2D>()->SetEnabled(false);
+  Roof("Elsewhere", {30.0f, -0.5f}, {4.0f, 1.0f});
+  Step(40);
+  ASSERT_TRUE(Body(*player).IsSleeping());
+  const Vector2 onRoof = Position(*player) - Position(*roof);
+  roof->AddComponent<ShuttleMover>().perStep = GetParam();
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    const Vector2 offset = Position(*player) - Position(*roof);
+    ASSERT_NEAR(offset.x, onRoof.x, 1e-4f) << "step " << i;
+    ASSERT_NEAR(offset.y, onRoof.y, 1e-4f) << "step " << i;
+    ASSERT_TRUE(Body(*player).IsSleeping()) << "step " << i;
+  }
+}
+
 // A jump from a roof that carried the sleeping capsule flies as a jump of a capsule that was
 // kept awake on the same ride does (a rising roof gives both the same push at the take-off).
 TEST_P(Riding, AJumpFromACarriedRestFliesAsFromAnAwakeRide) {
