@@ -15,6 +15,7 @@
 #include "game/core/GameEvent.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/scene/GameSceneBuilder.h"
+#include "game/ui/MenuManager.h"
 
 namespace app {
 namespace {
@@ -218,6 +219,13 @@ bool AutomationConsole::Execute(const Line& line) {
       framesLeft_ = 1;
       return true;
     case Kind::Stage:
+      // A level button is pressed from the start menu, so the player has left the run by then:
+      // what the run had open would otherwise stay over the new stage.
+      for (const char* id :
+           {game::GameSceneBuilder::IN_GAME_UI_ID, game::GameSceneBuilder::GAME_OVER_MENU_ID,
+            game::GameSceneBuilder::LEVEL_COMPLETE_MENU_ID}) {
+        scene_.menuManager().CloseMenu(id);
+      }
       scene_.gameState().currentStage = static_cast<int>(c.number);
       scene_.channels().gameRestartEvent->Raise();
       return true;

@@ -125,12 +125,25 @@ TEST(Console, AFallFarAlongTheRowEndsTheRun) {
   EXPECT_GT(s["camera"]["x"].get<float>(), 15.0f) << "the view followed the run";
 }
 
+// From the start, in play or after a fall, `stage` lays the chosen stage out behind the start menu
+// alone, as a level button does, and the start plays it with the in-play display alone: what the
+// left run had open does not stay over the new one.
 TEST(Console, StageLaysOutTheChosenStage) {
-  const ConsoleRun run = RunScript("stage 5\nstate\n");
-  ASSERT_EQ(run.exitCode, 0) << run.errors;
-  ASSERT_EQ(run.states.size(), 1u);
-  EXPECT_EQ(run.states[0]["current_stage"], 5);
-  EXPECT_EQ(run.states[0]["buildings"].size(), 7u) << "stage 6 plays the second level";
+  for (const char* before :
+       {"", "click StartButton\nstep 10\n", "click StartButton\nfall\nstep 30\n"}) {
+    SCOPED_TRACE(before);
+    const ConsoleRun run =
+        RunScript(std::string(before) + "stage 5\nstate\nclick StartButton\nstep 2\nstate\n");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(run.states.size(), 2u);
+    const json& laidOut = run.states[0];
+    EXPECT_EQ(laidOut["game_state"], "Pending");
+    EXPECT_EQ(laidOut["current_stage"], 5);
+    EXPECT_EQ(laidOut["buildings"].size(), 7u) << "stage 6 plays the second level";
+    EXPECT_EQ(laidOut["menus"], json::array({"StartMenu"}));
+    EXPECT_EQ(run.states[1]["game_state"], "InGame");
+    EXPECT_EQ(run.states[1]["menus"], json::array({"InGameUi"}));
+  }
 }
 
 // A bad line, or a command that cannot be carried out, ends the run with status 2 and names the
