@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <type_traits>
 
 #include "engine/scene/RoutineHandle.h"
@@ -99,6 +100,8 @@ class Component {
   bool activeNotified_ = false;
   bool destroyed_ = false;
   int slots_[3] = {-1, -1, -1};
+  // The place in the scene's list of pending starts while startPending_.
+  std::size_t startSlot_ = 0;
 };
 
 }  // namespace engine

@@ -90,8 +90,10 @@ void Scene::DestroyNow(GameObject& object) {
       }
       c->destroyed_ = true;
       routines_.StopAll(c.get());
-      std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(),
-                   static_cast<Component*>(nullptr));
+      if (c->startPending_) {
+        pendingStarts_[c->startSlot_] = nullptr;
+        c->startPending_ = false;
+      }
     }
     std::erase(batchRefresh_, o);
     std::erase(pendingDestroy_, o);
@@ -177,6 +179,7 @@ void Scene::SyncComponent(Component& c) {
     AddToPhases(c);
     if (!c.started_ && !c.startPending_) {
       c.startPending_ = true;
+      c.startSlot_ = pendingStarts_.size();
       pendingStarts_.push_back(&c);
     }
     Guarded(c, "OnEnable", [&] { c.OnEnable(); });

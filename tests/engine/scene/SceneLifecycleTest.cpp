@@ -174,6 +174,34 @@ TEST_F(SceneLifecycle, DestroyAtEndOfFrame) {
   EXPECT_TRUE(scene.roots().empty());
 }
 
+// A component taken away before its first frame never starts, whether it goes before the frame or
+// from another component's Start in that frame; the others start as usual.
+TEST_F(SceneLifecycle, DestroyedBeforeItsFirstFrameItNeverStarts) {
+  struct Remover : Component {
+    GameObject* victim = nullptr;
+    void Start() override { scene().DestroyImmediate(*victim); }
+  };
+  scene.CreateObject("a").AddComponent<Recorder>();
+  GameObject& early = scene.CreateObject("early");
+  early.AddComponent<Recorder>();
+  auto& remover = scene.CreateObject("remover").AddComponent<Remover>();
+  GameObject& late = scene.CreateObject("late");
+  late.AddComponent<Recorder>();
+  remover.victim = &late;
+  scene.CreateObject("z").AddComponent<Recorder>();
+  scene.DestroyImmediate(early);
+  gCalls.clear();
+  engine.Tick(0.01f);
+  std::vector<std::string> starts;
+  for (const std::string& call : gCalls) {
+    if (call.ends_with(".Start")) {
+      starts.push_back(call);
+    }
+  }
+  EXPECT_EQ(starts, (std::vector<std::string>{"a.Start", "z.Start"}));
+  EXPECT_EQ(scene.objectCount(), 3u);
+}
+
 TEST_F(SceneLifecycle, HookErrorsBecomeLogLines) {
   struct Faulty : Component {
     void Update() override { throw std::runtime_error("boom"); }
