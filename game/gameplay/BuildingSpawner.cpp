@@ -59,7 +59,6 @@ void BuildingSpawner::SpawnBuildings() {
     return;
   }
   buildings.reserve(static_cast<std::size_t>(level.numberOfBuildings));
-  std::fill(drawnThisLayout.begin(), drawnThisLayout.end(), 0);
   engine::Vector2 position{0.0f, level.firstBuildingSpawnHeight};
   const Building* previous = nullptr;
   for (int i = 0; i < level.numberOfBuildings; ++i) {
@@ -71,15 +70,8 @@ void BuildingSpawner::SpawnBuildings() {
     const auto known = std::find_if(
         buildingPrefabs.begin(), buildingPrefabs.end(),
         [&](const engine::TemplateOf<Building>& t) { return t.get() == prefab.get(); });
-    const auto slot = static_cast<std::size_t>(known - buildingPrefabs.begin());
     if (known == buildingPrefabs.end()) {
       buildingPrefabs.push_back(prefab);
-      drawnThisLayout.push_back(0);
-    }
-    if (++drawnThisLayout[slot] == BUILDING_POOL_LIMIT + 1) {
-      engine::Log::Error("Building pool limit reached on " + level.name() + ": more than " +
-                         std::to_string(BUILDING_POOL_LIMIT) + " of " + prefab.get()->name() +
-                         ", the row hands out its own buildings again");
     }
     Building* building =
         dynamicPoolSO->GetObjectFromPool(prefab, &transform(), BUILDING_POOL_LIMIT);

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
+#include "game/levels/LevelCollectionSO.h"
 
 namespace engine {
 class GameObject;
@@ -14,7 +15,6 @@ namespace game {
 class Building;
 class DynamicPoolSO;
 class GameStateSO;
-class LevelCollectionSO;
 class LevelSO;
 
 // Lays out the current stage's whole row of buildings at once, from the pool, before the
@@ -23,8 +23,9 @@ class LevelSO;
 // last building in the game state. Init answers the prepare-start channel.
 class BuildingSpawner : public engine::Component {
  public:
-  // A pool serves at most this many buildings of one template.
-  static constexpr int BUILDING_POOL_LIMIT = 5000;
+  // A pool serves at most this many buildings of one template: the longest row, so that no
+  // building of a row is ever handed out again for a later place in it.
+  static constexpr int BUILDING_POOL_LIMIT = LevelCollectionSO::MAX_BUILDINGS;
 
   DynamicPoolSO* dynamicPoolSO = nullptr;
   LevelCollectionSO* levelCollectionSO = nullptr;
@@ -34,8 +35,8 @@ class BuildingSpawner : public engine::Component {
 
   // Takes back every building laid out before, then lays out the current stage. A stage outside
   // [0, LevelCollectionSO::MAX_STAGE] is logged and laid out as the nearest one that is inside.
-  // A row that needs more than BUILDING_POOL_LIMIT buildings of one template gets its oldest
-  // ones handed out again (logged once per row).
+  // No level has more than LevelCollectionSO::MAX_BUILDINGS (the loader refuses more, and the
+  // infinity rule reaches it at MAX_STAGE), so every row fits the pool.
   void Init();
 
   // The stage's buildings in row order (index = building index).
@@ -52,8 +53,6 @@ class BuildingSpawner : public engine::Component {
   std::vector<Building*> buildings;
   // Every template ever requested from the pool; never cleared.
   std::vector<engine::TemplateOf<Building>> buildingPrefabs;
-  // How many of each of those templates the current row drew, to notice the pool's limit.
-  std::vector<int> drawnThisLayout;
   // Kept between layouts so that laying out allocates nothing once warmed up.
   std::vector<int> candidates;
   int layoutCount = 0;

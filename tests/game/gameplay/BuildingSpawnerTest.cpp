@@ -186,5 +186,25 @@ TEST_F(Spawner, StageFromOutsideIsKeptInRange) {
   }
 }
 
+// A long row of one template is laid out whole: every building once and in order, none handed
+// out again for a later place. (The pool serves a template as many buildings as the longest row
+// has, LevelCollectionSO::MAX_BUILDINGS.)
+TEST_F(Spawner, ALongRowOfOneTemplateHasEveryBuildingOnce) {
+  level = &Level("single", {&BuildingTemplate("only", 1.0f)});
+  level->numberOfBuildings = 6000;
+  spawner->Init();
+  ASSERT_EQ(Row().size(), 6000u);
+  const std::set<const Building*> distinct(Row().begin(), Row().end());
+  EXPECT_EQ(distinct.size(), Row().size());
+  for (std::size_t i = 0; i < Row().size(); ++i) {
+    ASSERT_EQ(Row()[i]->BuildingIndex(), static_cast<int>(i));
+    if (i > 0) {
+      ASSERT_GT(Left(*Row()[i]), Right(*Row()[i - 1])) << "building " << i;
+    }
+  }
+  EXPECT_EQ(gameState.firstBuilding, Row().front());
+  EXPECT_TRUE(Row().back()->IsLastBuilding());
+}
+
 }  // namespace
 }  // namespace gameplay_test
