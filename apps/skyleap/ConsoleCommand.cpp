@@ -49,6 +49,15 @@ bool Decimal(std::string_view text, double& out) {
          std::isdigit(static_cast<unsigned char>(copy.back())) != 0;
 }
 
+// A length of game time a wait or a hold may take.
+bool Seconds(std::string_view text, double& out) {
+  return Decimal(text, out) && out >= 0.0 && out <= ConsoleCommand::MAX_SECONDS;
+}
+
+std::string MaxSecondsText() {
+  return std::to_string(static_cast<long>(ConsoleCommand::MAX_SECONDS));
+}
+
 ParsedLine Fail(std::string message) {
   ParsedLine parsed;
   parsed.error = std::move(message);
@@ -107,8 +116,8 @@ ParsedLine ParseConsoleLine(std::string_view line) {
   }
   if (verb == "wait") {
     c.kind = ConsoleCommand::Kind::Wait;
-    if (args != 1 || !Decimal(words[1], c.seconds) || c.seconds < 0.0) {
-      return Fail("wait needs seconds, 0 or more");
+    if (args != 1 || !Seconds(words[1], c.seconds)) {
+      return Fail("wait needs seconds, 0 to " + MaxSecondsText());
     }
     return Done(c);
   }
@@ -121,8 +130,8 @@ ParsedLine ParseConsoleLine(std::string_view line) {
   }
   if (verb == "hold") {
     c.kind = ConsoleCommand::Kind::Hold;
-    if (args < 1 || !Decimal(words[1], c.seconds) || c.seconds < 0.0) {
-      return Fail("hold needs seconds, 0 or more, then an optional point X Y");
+    if (args < 1 || !Seconds(words[1], c.seconds)) {
+      return Fail("hold needs seconds, 0 to " + MaxSecondsText() + ", then an optional point X Y");
     }
     if (!Point(words, 2, c, error)) {
       return Fail("hold: " + error);

@@ -27,6 +27,10 @@ namespace app {
 //   autoplay on|off     the bot plays on by itself, or stops
 //   quit                end the run
 struct ConsoleCommand {
+  // The longest wait or hold a line may ask for: a million seconds, over eleven days of game
+  // time, which keeps every count of frames exact.
+  static constexpr double MAX_SECONDS = 1e6;
+
   enum class Kind {
     Step,
     Wait,
