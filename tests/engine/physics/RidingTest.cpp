@@ -20,7 +20,12 @@ class RestingOnRoof : public PhysicsScene {
   GameObject* player = nullptr;
 };
 
-class Riding : public RestingOnRoof, public ::testing::WithParamInterface<Vector3> {};
+class Riding : public RestingOnRoof, public ::testing::WithParamInterface<Vector3> {
+ protected:
+  // The roof, carrying the sleeping capsule, shuttles back and forth (by the test's motion) for 60
+  // steps: the capsule keeps its place on it and sleeps on at every step.
+  void ShuttleWithTheCapsuleAsleep();
+};
 
 TEST_P(Riding, ParentedCapsuleMovesWithTheRoofThenFallsWhenItLeaves) {
   const Vector3 perStep = GetParam();
@@ -58,13 +63,7 @@ struct ShuttleMover : Component {
   }
 };
 
-// Asleep on a roof that carries it back and forth, the capsule sleeps on: it keeps its place on
-// the roof (neither left hovering by a sinking roof nor pushed into a rising one) and meets
-// nothing new.
-TEST_P(Riding, SleepsOnWhileItsRoofCarriesItBackAndForth) {
-  player->transform().SetParent(&roof->transform(), true);
-  Step(40);  // re-parenting may move it by a rounding error, which wakes it
-  ASSERT_TRUE(Body(*player).IsSleeping());
+void Riding::ShuttleWithTheCapsuleAsleep() {
   const Vector2 onRoof = Position(*player) - Position(*roof);
   roof->AddComponent<ShuttleMover>().perStep = GetParam();
   for (int i = 0; i < 60; ++i) {
@@ -74,6 +73,16 @@ TEST_P(Riding, SleepsOnWhileItsRoofCarriesItBackAndForth) {
     ASSERT_NEAR(offset.y, onRoof.y, 1e-4f) << "step " << i;
     ASSERT_TRUE(Body(*player).IsSleeping()) << "step " << i;
   }
+}
+
+// Asleep on a roof that carries it back and forth, the capsule sleeps on: it keeps its place on
+// the roof (neither left hovering by a sinking roof nor pushed into a rising one) and meets
+// nothing new.
+TEST_P(Riding, SleepsOnWhileItsRoofCarriesItBackAndForth) {
+  player->transform().SetParent(&roof->transform(), true);
+  Step(40);  // re-parenting may move it by a rounding error, which wakes it
+  ASSERT_TRUE(Body(*player).IsSleeping());
+  ASSERT_NO_FATAL_FAILURE(ShuttleWithTheCapsuleAsleep());
   EXPECT_EQ(Body(*player).velocity(), (Vector2{0.0f, 0.0f}));
   EXPECT_EQ(Log(*player).collisions.size(), 1u);
 }
@@ -88,15 +97,7 @@ TEST_P(Riding, SleepsOnAfterItsRoofChangesBody) {
   Roof("Elsewhere", {30.0f, -0.5f}, {4.0f, 1.0f});
   Step(40);
   ASSERT_TRUE(Body(*player).IsSleeping());
-  const Vector2 onRoof = Position(*player) - Position(*roof);
-  roof->AddComponent<ShuttleMover>().perStep = GetParam();
-  for (int i = 0; i < 60; ++i) {
-    Step();
-    const Vector2 offset = Position(*player) - Position(*roof);
-    ASSERT_NEAR(offset.x, onRoof.x, 1e-4f) << "step " << i;
-    ASSERT_NEAR(offset.y, onRoof.y, 1e-4f) << "step " << i;
-    ASSERT_TRUE(Body(*player).IsSleeping()) << "step " << i;
-  }
+  ASSERT_NO_FATAL_FAILURE(ShuttleWithTheCapsuleAsleep());
 }
 
 // A jump from a roof that carried the sleeping capsule flies as a jump of a capsule that was
