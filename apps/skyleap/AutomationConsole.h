@@ -63,6 +63,7 @@ class AutomationConsole : public engine::EngineSystem {
   // Commands read from the stream as they are needed.
   void ReadFrom(std::istream& lines);
 
+  engine::SystemOrder order() const override { return engine::SystemOrder::Console; }
   void BeginFrame(engine::Engine& engine) override;
   void EndFrame(engine::Engine& engine) override;
 

@@ -31,7 +31,10 @@ Engine* Engine::Current() {
 }
 
 void Engine::AddSystem(EngineSystem& system) {
-  systems_.push_back(&system);
+  const auto place = std::upper_bound(
+      systems_.begin(), systems_.end(), system.order(),
+      [](SystemOrder order, const EngineSystem* other) { return order < other->order(); });
+  systems_.insert(place, &system);
 }
 
 void Engine::RemoveSystem(EngineSystem& system) {

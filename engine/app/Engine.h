@@ -45,6 +45,7 @@ class Engine {
     return static_cast<T*>(GetService(TypeKey<T>()));
   }
 
+  // Systems run in their declared order (EngineSystem::order), not in the order they are added.
   void AddSystem(EngineSystem& system);
   void RemoveSystem(EngineSystem& system);
 
