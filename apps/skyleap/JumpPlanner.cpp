@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "game/gameplay/BuildingMotion.h"
+
 namespace app {
 namespace {
 
@@ -13,19 +15,18 @@ constexpr int MAX_FLIGHT_STEPS = 400;
 }  // namespace
 
 void JumpPlanner::Roof::Step(float dt) {
-  if (type == game::BuildingType::LeftRight) {
-    if (touched) {
-      touched = false;
-      speed = -speed;
-    } else if (position.x <= bandMin || position.x >= bandMax) {
-      speed = -speed;
-    }
-    position.x += speed * dt;
-  } else if (type == game::BuildingType::UpDown) {
-    position.y += speed * dt;
-    if (position.y <= bandMin || position.y >= bandMax) {
-      speed = -speed;
-    }
+  if (type == game::BuildingType::Normal) {
+    return;
+  }
+  const bool alongX = type == game::BuildingType::LeftRight;
+  float& axis = alongX ? position.x : position.y;
+  // The planner does not follow the view's height, so no roof is held above its bottom.
+  const game::BuildingMotion next =
+      game::BuildingMotion{axis, speed, bandMin, bandMax}.Next(type, dt, touched);
+  axis = next.position;
+  speed = next.speed;
+  if (alongX) {
+    touched = false;
   }
 }
 

@@ -10,9 +10,9 @@ namespace app {
 
 // Predicts jumps the way the physics flies them: the character leaves at 45° with
 // charge × JUMP_MAGNITUDE on each axis, each fixed step adds gravity to the speed and then the
-// speed to the position, while the row's movers go on with their own per-step motion (reversing
-// at the ends of their band, and a left-right mover on touching a neighbour). A landing then
-// slides: the impact's friction takes up to friction × the downward speed off the speed along
+// speed to the position, while the row's movers step by the buildings' own rule (BuildingMotion:
+// reversing at the ends of their band, and a left-right mover on touching a neighbour). A landing
+// then slides: the impact's friction takes up to friction × the downward speed off the speed along
 // the roof, and friction × gravity brakes the rest each step, so a landing near the top of the
 // arc (a high roof) slides much further than a steep one. The bot plans with it; it reads
 // nothing from the scene itself.
