@@ -117,6 +117,24 @@ class JumpPlanner {
   // (index ride, or none).
   void Wait(std::vector<Roof>& row, Body& body, int ride, int steps) const;
 
+  // A flight under way: the speed along x (constant), the vertical speed and the position.
+  struct Arc {
+    float speed = 0.0f;
+    float vy = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+  };
+  // The jump leaves after the row moved on for delaySteps, the body riding roof standingOn.
+  Arc Launch(std::vector<Roof>& row, Body& body, int standingOn, float charge,
+             int delaySteps) const;
+  // One physics step of the flight and of the row.
+  void StepFlight(std::vector<Roof>& row, View& view, Arc& arc) const;
+  // The flight at the step its feet come down through the roof of row[through] (above it one step,
+  // below it the next), with the row as it stands then; none when the feet pass a unit below that
+  // roof first.
+  std::optional<Arc> DownThrough(std::vector<Roof>& row, Body body, int standingOn, int through,
+                                 float charge, int delaySteps) const;
+
   float gravity_;
   float step_;
   float jumpMagnitude_;
