@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/skyleap/ConsoleCommand.h"
@@ -58,6 +59,9 @@ class AutomationConsole : public engine::EngineSystem {
   AutomationConsole(const AutomationConsole&) = delete;
   AutomationConsole& operator=(const AutomationConsole&) = delete;
 
+  // Reads one line against the console's table of commands.
+  static ParsedLine Parse(std::string_view line);
+
   // A whole script, checked now: false (after reporting the first bad line) when a line is bad.
   bool LoadScript(std::istream& script);
   // Commands read from the stream as they are needed.
@@ -87,9 +91,36 @@ class AutomationConsole : public engine::EngineSystem {
     std::size_t dropped_ = 0;
   };
 
+  // One entry of the table: a command's name, how its arguments are read (the message when
+  // they are wrong, else empty) and what it does (false when it failed, reported, or ended the
+  // run). A new command is one more entry.
+  struct Command {
+    std::string_view name;
+    std::string (*parse)(ConsoleArguments args, ConsoleCommand& command);
+    bool (AutomationConsole::*run)(const Line& line);
+  };
+  static const Command COMMANDS[];
+
   std::optional<Line> Next();
-  // False when the command failed (reported) and the run ends.
   bool Execute(const Line& line);
+
+  bool Step(const Line& line);
+  bool Wait(const Line& line);
+  bool Press(const Line& line);
+  bool Release(const Line& line);
+  bool Hold(const Line& line);
+  bool Click(const Line& line);
+  bool Key(const Line& line);
+  bool Raise(const Line& line);
+  bool State(const Line& line);
+  bool Screenshot(const Line& line);
+  bool Stage(const Line& line);
+  bool JumpTo(const Line& line);
+  bool Fall(const Line& line);
+  bool Autoplay(const Line& line);
+  bool Quit(const Line& line);
+  // The bot's jumpto or fall has begun (else the line fails with the bot's reason).
+  bool BotJump(const Line& line, bool begun, const std::string& why);
   void Fail(int line, const std::string& why);
   void Finish(int code);
 

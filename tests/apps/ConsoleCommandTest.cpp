@@ -1,43 +1,44 @@
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
-#include "apps/skyleap/ConsoleCommand.h"
+#include "apps/skyleap/AutomationConsole.h"
 
 namespace {
 
-using app::ConsoleCommand;
-using app::ParseConsoleLine;
-using Kind = ConsoleCommand::Kind;
+app::ParsedLine ParseConsoleLine(std::string_view line) {
+  return app::AutomationConsole::Parse(line);
+}
 
 TEST(ConsoleCommand, ReadsEveryCommand) {
   struct Case {
     const char* line;
-    Kind kind;
+    const char* name;
   };
   const Case cases[] = {
-      {"step 3", Kind::Step},
-      {"wait 0.5", Kind::Wait},
-      {"press", Kind::Press},
-      {"release 10 20", Kind::Release},
-      {"hold 1.5", Kind::Hold},
-      {"click StartButton", Kind::Click},
-      {"key escape", Kind::Key},
-      {"key left", Kind::Key},
-      {"raise gameStartEvent", Kind::Raise},
-      {"state", Kind::State},
-      {"screenshot a.png", Kind::Screenshot},
-      {"stage 100000", Kind::Stage},
-      {"jumpto 4", Kind::JumpTo},
-      {"fall", Kind::Fall},
-      {"autoplay on", Kind::Autoplay},
-      {"quit", Kind::Quit},
+      {"step 3", "step"},
+      {"wait 0.5", "wait"},
+      {"press", "press"},
+      {"release 10 20", "release"},
+      {"hold 1.5", "hold"},
+      {"click StartButton", "click"},
+      {"key escape", "key"},
+      {"key left", "key"},
+      {"raise gameStartEvent", "raise"},
+      {"state", "state"},
+      {"screenshot a.png", "screenshot"},
+      {"stage 100000", "stage"},
+      {"jumpto 4", "jumpto"},
+      {"fall", "fall"},
+      {"autoplay on", "autoplay"},
+      {"quit", "quit"},
   };
   for (const Case& c : cases) {
     const app::ParsedLine parsed = ParseConsoleLine(c.line);
     ASSERT_TRUE(parsed.ok()) << c.line << ": " << parsed.error;
     ASSERT_TRUE(parsed.command) << c.line;
-    EXPECT_EQ(parsed.command->kind, c.kind) << c.line;
+    EXPECT_EQ(parsed.command->name, c.name) << c.line;
   }
 }
 
