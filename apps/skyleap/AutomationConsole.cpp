@@ -357,7 +357,9 @@ bool AutomationConsole::Raise(const Line& line) {
 }
 
 bool AutomationConsole::State(const Line& /*line*/) {
-  out_ << StateSnapshot::Take(scene_, ui_, &bot_, log_.Take()).dump() << '\n' << std::flush;
+  const engine::FrameTimes frameTimes = scene_.engine().TakeFrameTimes();
+  out_ << StateSnapshot::Take(scene_, ui_, &bot_, log_.Take(), frameTimes).dump() << '\n'
+       << std::flush;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/app/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/app/EngineSystem.h"
 
@@ -60,7 +61,14 @@ void* Engine::GetService(const void* key) const {
   return nullptr;
 }
 
+FrameTimes Engine::TakeFrameTimes() {
+  const FrameTimes taken = frameTimes_;
+  frameTimes_.maxMs = 0.0;
+  return taken;
+}
+
 void Engine::Tick(float frameTime) {
+  const auto started = std::chrono::steady_clock::now();
   time_.BeginFrame(frameTime);
   for (EngineSystem* s : systems_) {
     s->BeginFrame(*this);
@@ -91,6 +99,10 @@ void Engine::Tick(float frameTime) {
     s->Render(*this);
   }
   scene_->FlushDestroyed();
+  const std::chrono::duration<double, std::milli> spent =
+      std::chrono::steady_clock::now() - started;
+  frameTimes_.lastMs = spent.count();
+  frameTimes_.maxMs = std::max(frameTimes_.maxMs, spent.count());
 }
 
 }  // namespace engine

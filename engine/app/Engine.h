@@ -11,6 +11,13 @@ namespace engine {
 
 class EngineSystem;
 
+// What the frames' work took in wall time, in milliseconds: the last frame that ended, and the
+// longest one since the times were last taken (0 when none ended since).
+struct FrameTimes {
+  double lastMs = 0.0;
+  double maxMs = 0.0;
+};
+
 struct ScreenSize {
   int width = 1080;
   int height = 1920;
@@ -52,6 +59,9 @@ class Engine {
   // One frame of frameTime seconds of game time.
   void Tick(float frameTime);
 
+  // The frame times so far; the longest starts again from the next frame.
+  FrameTimes TakeFrameTimes();
+
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -72,6 +82,7 @@ class Engine {
   std::vector<EngineSystem*> systems_;
   std::vector<std::pair<const void*, void*>> services_;
   double accumulator_ = 0.0;
+  FrameTimes frameTimes_;
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;
 };

@@ -30,7 +30,7 @@ TEST(Console, StatePrintsEveryField) {
   const json& s = run.states[0];
   for (const char* key : {"frame", "time", "game_state", "current_stage", "can_revive", "player",
                           "camera", "buildings", "menus", "texts", "widgets", "log", "user",
-                          "prefs", "ads", "language", "audio"}) {
+                          "prefs", "ads", "language", "audio", "frame_ms"}) {
     EXPECT_TRUE(s.contains(key)) << key;
   }
   for (const char* key :
@@ -65,6 +65,20 @@ TEST(Console, StatePrintsEveryField) {
   EXPECT_EQ(s["ads"], json({{"ready", true}, {"showing", false}}));
   EXPECT_TRUE(s["audio"]["music_playing"].get<bool>());
   EXPECT_TRUE(s["audio"]["effects"].is_array());
+}
+
+// frame_ms reports the frames that ended since the last state: none between two states of the
+// same frame.
+TEST(Console, FrameTimesCoverTheFramesSinceTheLastState) {
+  const ConsoleRun run = RunScript("step 3\nstate\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.states.size(), 2u);
+  const json& played = run.states[0]["frame_ms"];
+  EXPECT_GT(played["last"].get<double>(), 0.0);
+  EXPECT_GE(played["max"].get<double>(), played["last"].get<double>());
+  const json& again = run.states[1]["frame_ms"];
+  EXPECT_EQ(again["last"], played["last"]);
+  EXPECT_EQ(again["max"].get<double>(), 0.0);
 }
 
 // The start button begins a run; a jump into the gap ends it on the ground; the restart button

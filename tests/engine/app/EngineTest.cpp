@@ -1,4 +1,6 @@
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,6 +45,32 @@ TEST(Engine, SystemsRunInTheirDeclaredOrderNotTheOrderTheyWereAdded) {
       "render input", "render world", "render world2", "render ui",
   };
   EXPECT_EQ(log, expected) << "same place: the order of adding; a removed system runs no more";
+}
+
+class Sleeper : public engine::EngineSystem {
+ public:
+  SystemOrder order() const override { return SystemOrder::World; }
+  void Render(engine::Engine& /*engine*/) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+  }
+  int sleepMs = 0;
+};
+
+TEST(Engine, FrameTimesKeepTheLastAndTheLongestFrameSinceTaken) {
+  engine::Engine engine;
+  Sleeper sleeper;
+  engine.AddSystem(sleeper);
+  sleeper.sleepMs = 100;
+  engine.Tick(1.0f / 60.0f);
+  sleeper.sleepMs = 0;
+  engine.Tick(1.0f / 60.0f);
+  const engine::FrameTimes first = engine.TakeFrameTimes();
+  EXPECT_GE(first.maxMs, 100.0) << "a frame's wall time, all its phases";
+  EXPECT_LT(first.lastMs, first.maxMs);
+  engine.Tick(1.0f / 60.0f);
+  const engine::FrameTimes second = engine.TakeFrameTimes();
+  EXPECT_EQ(second.maxMs, second.lastMs) << "the longest starts again once taken";
+  EXPECT_EQ(engine.TakeFrameTimes().maxMs, 0.0);
 }
 
 }  // namespace
