@@ -31,9 +31,11 @@ std::string NoArguments(ConsoleArguments args, ConsoleCommand& c) {
 }
 
 std::string Frames(ConsoleArguments args, ConsoleCommand& c) {
-  return args.size() == 1 && ReadConsoleWholeNumber(args[0], c.number)
+  return args.size() == 1 && ReadConsoleWholeNumber(args[0], c.number) &&
+                 c.number <= ConsoleCommand::MAX_FRAMES
              ? ""
-             : "step needs a whole number of frames";
+             : "step needs a whole number of frames, 0 to " +
+                   std::to_string(ConsoleCommand::MAX_FRAMES);
 }
 
 std::string Seconds(ConsoleArguments args, ConsoleCommand& c) {
@@ -248,14 +250,29 @@ void AutomationConsole::BeginFrame(engine::Engine& /*engine*/) {
   }
 }
 
-void AutomationConsole::EndFrame(engine::Engine& /*engine*/) {
+void AutomationConsole::EndFrame(engine::Engine& engine) {
   if (finished_) {
     return;
+  }
+  if (waitLeft_ > 0.0) {
+    // A wait runs game time: a window's frames are as long as they come, a headless one's 1/60 s.
+    waitLeft_ -= static_cast<double>(engine.time().deltaTime()) / static_cast<double>(FRAME);
+    if (waitLeft_ > 1e-6) {
+      return;
+    }
+    waitLeft_ = 0.0;
   }
   if (framesLeft_ > 0 && --framesLeft_ > 0) {
     return;
   }
   switch (pending_) {
+    case Pending::Screenshot:
+      pending_ = Pending::None;
+      if (screenshotSaved_ != true) {
+        Fail(pendingLine_, "screenshot: could not save " + pendingPath_);
+        return;
+      }
+      break;
     case Pending::BotJump:
       if (bot_.busy() && --pendingCap_ > 0) {
         return;
@@ -271,7 +288,7 @@ void AutomationConsole::EndFrame(engine::Engine& /*engine*/) {
     case Pending::None:
       break;
   }
-  while (!finished_ && framesLeft_ == 0 && pending_ == Pending::None) {
+  while (!finished_ && framesLeft_ == 0 && waitLeft_ == 0.0 && pending_ == Pending::None) {
     const std::optional<Line> line = Next();
     if (finished_) {
       return;
@@ -301,7 +318,7 @@ bool AutomationConsole::Step(const Line& line) {
 }
 
 bool AutomationConsole::Wait(const Line& line) {
-  framesLeft_ = static_cast<long long>(std::ceil(line.command.seconds / FRAME - 1e-6));
+  waitLeft_ = std::ceil(line.command.seconds / FRAME - 1e-6);
   return true;
 }
 
@@ -368,9 +385,14 @@ bool AutomationConsole::Screenshot(const Line& line) {
     hooks_.setDrawing(true);
     drawing_ = true;
   }
+  // The frame being made is saved once it is drawn; the next frame's end hears how it went.
+  screenshotSaved_.reset();
   if (hooks_.screenshot) {
-    hooks_.screenshot(line.command.text);
+    hooks_.screenshot(line.command.text, [this](bool saved) { screenshotSaved_ = saved; });
   }
+  pending_ = Pending::Screenshot;
+  pendingLine_ = line.number;
+  pendingPath_ = line.command.text;
   framesLeft_ = 1;
   return true;
 }

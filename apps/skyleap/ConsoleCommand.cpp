@@ -3,20 +3,30 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace app {
 namespace {
 
-bool Decimal(std::string_view text, double& out) {
-  if (text.empty() || text.find_first_not_of("0123456789.+-eE") != std::string_view::npos) {
+bool Digits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The console's one rule for a number: digits, optionally a '.' and more digits.
+bool PlainDecimal(std::string_view text) {
+  const std::size_t dot = text.find('.');
+  return dot == std::string_view::npos
+             ? Digits(text)
+             : Digits(text.substr(0, dot)) && Digits(text.substr(dot + 1));
+}
+
+bool Decimal(std::string_view text, bool negative, double& out) {
+  const std::string_view magnitude =
+      negative && !text.empty() && text.front() == '-' ? text.substr(1) : text;
+  if (!PlainDecimal(magnitude)) {
     return false;
   }
-  const std::string copy(text);
-  char* end = nullptr;
-  out = std::strtod(copy.c_str(), &end);
-  return end == copy.c_str() + copy.size() && std::isfinite(out) &&
-         std::isdigit(static_cast<unsigned char>(copy.back())) != 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
 }
 
 }  // namespace
@@ -44,7 +54,7 @@ std::vector<std::string_view> ConsoleWords(std::string_view line) {
 }
 
 bool ReadConsoleWholeNumber(std::string_view text, long long& out) {
-  if (text.empty() || text.front() == '+' || text.front() == '-') {
+  if (!Digits(text)) {
     return false;
   }
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -52,7 +62,7 @@ bool ReadConsoleWholeNumber(std::string_view text, long long& out) {
 }
 
 bool ReadConsoleSeconds(std::string_view text, double& out) {
-  return Decimal(text, out) && out >= 0.0 && out <= ConsoleCommand::MAX_SECONDS;
+  return Decimal(text, false, out) && out <= ConsoleCommand::MAX_SECONDS;
 }
 
 bool ReadConsolePoint(ConsoleArguments args, std::size_t from,
@@ -62,7 +72,8 @@ bool ReadConsolePoint(ConsoleArguments args, std::size_t from,
   }
   double x = 0.0;
   double y = 0.0;
-  if (args.size() != from + 2 || !Decimal(args[from], x) || !Decimal(args[from + 1], y)) {
+  if (args.size() != from + 2 || !Decimal(args[from], true, x) ||
+      !Decimal(args[from + 1], true, y)) {
     return false;
   }
   out = engine::Vector2{static_cast<float>(x), static_cast<float>(y)};

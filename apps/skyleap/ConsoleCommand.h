@@ -17,6 +17,8 @@ struct ConsoleCommand {
   // The longest wait or hold a line may ask for: a million seconds, over eleven days of game
   // time, which keeps every count of frames exact.
   static constexpr double MAX_SECONDS = 1e6;
+  // The most frames a step may ask for: as many as the longest wait runs headless.
+  static constexpr long long MAX_FRAMES = 60'000'000;
 
   std::string_view name;
   long long number = 0;
@@ -39,8 +41,10 @@ using ConsoleArguments = std::span<const std::string_view>;
 // The words of a line, without its comment.
 std::vector<std::string_view> ConsoleWords(std::string_view line);
 
-// The readers of the arguments. Numbers are plain decimals: frames and stages whole and not
-// negative, seconds finite and from 0 to MAX_SECONDS, pixels finite.
+// The readers of the arguments, all by one rule for numbers: plain decimals, digits with an
+// optional fraction ("2", "0.25"), a '-' in front only where a value may be negative (pixels),
+// never a '+', an exponent or any other form. Counts (frames, stages, buildings) are whole: no
+// fraction. Seconds run from 0 to MAX_SECONDS.
 bool ReadConsoleWholeNumber(std::string_view text, long long& out);
 bool ReadConsoleSeconds(std::string_view text, double& out);
 // An optional point "X Y" in screen pixels: all the arguments from `from` on, none or two.

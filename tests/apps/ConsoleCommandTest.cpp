@@ -72,10 +72,11 @@ TEST(ConsoleCommand, RefusesBadLines) {
   };
   const Case cases[] = {
       {"frobnicate", "unknown command frobnicate"},
-      {"step", "step needs a whole number of frames"},
-      {"step -1", "step needs a whole number of frames"},
-      {"step 1.5", "step needs a whole number of frames"},
-      {"step 99999999999999999999", "step needs a whole number of frames"},
+      {"step", "step needs a whole number of frames, 0 to 60000000"},
+      {"step -1", "step needs a whole number of frames, 0 to 60000000"},
+      {"step 1.5", "step needs a whole number of frames, 0 to 60000000"},
+      {"step 60000001", "step needs a whole number of frames, 0 to 60000000"},
+      {"step 99999999999999999999", "step needs a whole number of frames, 0 to 60000000"},
       {"wait soon", "wait needs seconds, 0 to 1000000"},
       {"wait -1", "wait needs seconds, 0 to 1000000"},
       {"wait inf", "wait needs seconds, 0 to 1000000"},
@@ -100,6 +101,40 @@ TEST(ConsoleCommand, RefusesBadLines) {
     const app::ParsedLine parsed = ParseConsoleLine(c.line);
     EXPECT_FALSE(parsed.command) << c.line;
     EXPECT_EQ(parsed.error, c.error) << c.line;
+  }
+}
+
+// Every number of every command is read by one rule: plain decimals, a '-' only on pixels, no
+// '+' anywhere, and no fraction where a count is meant.
+TEST(ConsoleCommand, EveryNumberIsReadByOneRule) {
+  struct Case {
+    const char* number;
+    bool count;    // step, stage, jumpto
+    bool seconds;  // wait, hold
+    bool pixel;    // press, release, the point of hold
+  };
+  const Case cases[] = {
+      {"3", true, true, true},      {"0", true, true, true},      {"007", true, true, true},
+      {"2.5", false, true, true},   {"0.25", false, true, true},  {"-3", false, false, true},
+      {"-0.5", false, false, true}, {"+3", false, false, false},  {"+0.5", false, false, false},
+      {"+-3", false, false, false}, {".5", false, false, false},  {"5.", false, false, false},
+      {"1e3", false, false, false}, {"1E3", false, false, false}, {"0x10", false, false, false},
+      {"inf", false, false, false}, {"nan", false, false, false}, {"1.2.3", false, false, false},
+      {"-", false, false, false},   {"--3", false, false, false}, {"3-", false, false, false},
+      {"1,5", false, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string n = c.number;
+    for (const std::string& line : {"step " + n, "stage " + n, "jumpto " + n}) {
+      EXPECT_EQ(ParseConsoleLine(line).ok(), c.count) << line;
+    }
+    for (const std::string& line : {"wait " + n, "hold " + n}) {
+      EXPECT_EQ(ParseConsoleLine(line).ok(), c.seconds) << line;
+    }
+    for (const std::string& line :
+         {"press " + n + " 1", "release 1 " + n, "hold 1 " + n + " " + n}) {
+      EXPECT_EQ(ParseConsoleLine(line).ok(), c.pixel) << line;
+    }
   }
 }
 
