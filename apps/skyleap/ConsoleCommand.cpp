@@ -3,6 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <optional>
+
+#include "engine/core/DecimalText.h"
 
 namespace app {
 namespace {
@@ -25,8 +28,12 @@ bool Decimal(std::string_view text, bool negative, double& out) {
   if (!PlainDecimal(magnitude)) {
     return false;
   }
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
+  const std::optional<double> value = engine::ParseDecimal(text);
+  if (!value || !std::isfinite(*value)) {
+    return false;
+  }
+  out = *value;
+  return true;
 }
 
 }  // namespace

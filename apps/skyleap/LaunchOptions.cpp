@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+
+#include "engine/core/DecimalText.h"
 
 namespace app {
 namespace {
@@ -38,16 +41,14 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
 
 // Seconds from 0 to 3600, written as a plain decimal number.
 bool ParseSeconds(const std::string& text, float& out) {
-  float seconds = 0.0f;
-  if (text.empty() || text.front() == '+' || text.front() == '-') {
+  if (text.empty() || text.front() == '-') {
     return false;
   }
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, seconds, std::chars_format::fixed);
-  if (ec != std::errc() || ptr != end || !std::isfinite(seconds) || seconds > 3600.0f) {
+  const std::optional<double> seconds = engine::ParseDecimal(text, false);
+  if (!seconds || !std::isfinite(*seconds) || *seconds > 3600.0) {
     return false;
   }
-  out = seconds;
+  out = static_cast<float>(*seconds);
   return true;
 }
 

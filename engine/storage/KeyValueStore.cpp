@@ -1,10 +1,10 @@
 #include "engine/storage/KeyValueStore.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
 
+#include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -120,11 +120,7 @@ bool KeyValueStore::SetFloat(std::string_view key, float value) {
     return false;
   }
   // The shortest text that reads back as this float: the file says 0.8, not 0.800000011920929.
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  double shortest = value;
-  std::from_chars(text, end, shortest);
-  return Put(key, shortest);
+  return Put(key, ShortestDecimal(value));
 }
 
 bool KeyValueStore::DeleteKey(std::string_view key) {

@@ -1,13 +1,15 @@
 #include "game/data/GameUtil.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <string_view>
 
+#include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -77,12 +79,10 @@ int JsonToInt(const nlohmann::json& value, bool& ok) {
       const auto first = text.find_first_not_of(" \t\r\n");
       const auto last = text.find_last_not_of(" \t\r\n");
       if (first != std::string::npos) {
-        double parsed = 0.0;
-        const char* begin = text.data() + first;
-        const char* end = text.data() + last + 1;
-        const auto [ptr, ec] = std::from_chars(begin, end, parsed);
-        if (ec == std::errc() && ptr == end) {
-          return ClampToInt(parsed);
+        const std::optional<double> parsed =
+            engine::ParseDecimal(std::string_view(text).substr(first, last + 1 - first));
+        if (parsed) {
+          return ClampToInt(*parsed);
         }
       }
       break;
