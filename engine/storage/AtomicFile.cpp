@@ -7,6 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/storage/web/BrowserStorage.h"
+#endif
+
 namespace engine {
 namespace {
 
@@ -157,7 +161,14 @@ std::optional<std::string> AtomicFile::Write(const std::filesystem::path& file,
     return failure;
   }
   // The rename is only durable once the folder's entry is on the disk.
-  return SyncFolder(folder);
+  failure = SyncFolder(folder);
+#ifdef __EMSCRIPTEN__
+  // The browser's disk is its storage for the site, written from memory after each commit.
+  if (!failure) {
+    BrowserStorage::Persist();
+  }
+#endif
+  return failure;
 }
 
 std::optional<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem::path& file) {

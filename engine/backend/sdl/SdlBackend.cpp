@@ -6,16 +6,21 @@
 
 #include <SDL.h>
 
+#include "engine/backend/sdl/FrameLoop.h"
 #include "engine/backend/sdl/SdlEventListener.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
 namespace engine {
 namespace {
 
-// A long stall (a dragged window, a breakpoint) must not become one giant step of game time.
-constexpr float kMaxFrameTime = 0.1f;
-constexpr Uint32 kTargetFrameMs = 16;
+#ifdef __EMSCRIPTEN__
+// The page sizes the canvas; its pixels follow the device's pixel ratio, so that it stays sharp.
+constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE;
+#endif
 
 }  // namespace
 
@@ -81,7 +86,7 @@ bool SdlBackend::Open(Engine& engine) {
     height = width * 16 / 9;
   }
   impl->window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, SDL_WINDOW_RESIZABLE);
+                                  width, height, kWindowFlags);
   if (impl->window == nullptr) {
     Log::Error(std::string("Unable to open the game window: ") + SDL_GetError());
     return false;
@@ -162,6 +167,12 @@ void SdlBackend::Frame(Engine& engine, float frameTime) {
   if (size.width > 0 && size.height > 0 && !(size == engine.screen())) {
     engine.SetScreenSize(size);
   }
+  // Mouse positions come in window points; a high-density screen has more pixels per point.
+  int pointsWide = 0;
+  SDL_GetWindowSize(impl_->window, &pointsWide, nullptr);
+  if (Input* input = engine.Find<Input>(); input != nullptr && pointsWide > 0 && size.width > 0) {
+    input->SetMousePixelScale(static_cast<float>(size.width) / static_cast<float>(pointsWide));
+  }
   engine.Tick(frameTime);
   // Read before presenting: after the swap the back buffer's content is undefined.
   SaveRequestedScreenshot([this](const std::string& path) {
@@ -178,23 +189,16 @@ void SdlBackend::Run(Engine& engine, int maxFrames) {
   if (!Open(engine)) {
     return;
   }
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  float frameTime = 1.0f / 60.0f;
-  for (int frame = 0; !engine.quitRequested() && (maxFrames <= 0 || frame < maxFrames); ++frame) {
-    const Uint32 started = SDL_GetTicks();
-    Frame(engine, frameTime);
-    if (!impl_->vsync) {
-      const Uint32 spent = SDL_GetTicks() - started;
-      if (spent < kTargetFrameMs) {
-        SDL_Delay(kTargetFrameMs - spent);
-      }
-    }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    frameTime =
-        std::min(static_cast<float>(static_cast<double>(now - last) / frequency), kMaxFrameTime);
-    last = now;
-  }
+  FrameLoop::Run(
+      [this, &engine, maxFrames, frame = 0](float frameTime) mutable {
+        if (engine.quitRequested() || (maxFrames > 0 && frame >= maxFrames)) {
+          return false;
+        }
+        Frame(engine, frameTime);
+        ++frame;
+        return true;
+      },
+      impl_->vsync);
 }
 
 }  // namespace engine

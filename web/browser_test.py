@@ -1,0 +1,322 @@
+#!/usr/bin/env python3
+"""The browser build's end-to-end test: builds the web version (scripts/web.sh --build-only; the
+libraries stay cached in build/web-prefix), serves it on a free loopback port, and drives
+headless Chromium through its DevTools protocol with touches: taps PLAY, holds the screen long
+enough to clear the first stage in one jump and lets go, then checks the console log, the save
+and a screenshot; reloads the page and checks that the gold is still there. Prints the figures
+of the README (download size, time to the start menu, frames per second).
+
+Skips, saying so, when emscripten or Chromium is not installed. Every wait is bounded and in
+real time: the game runs on the browser's own clock.
+
+usage: browser_test.py [--skip-build]
+"""
+import base64
+import gzip
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SITE = ROOT / "build" / "web" / "site"
+WIDTH, HEIGHT = 405, 720
+# At least two seconds of charge carries the first stage's jump to its flagged last roof
+# (holding longer adds nothing), so the real-time hold needs no precise timing.
+HOLD_SECONDS = 2.6
+# The level-complete panel's cream colour.
+PANEL = (255, 248, 234)
+SAVES = "/data/skyleap/preferences.json"
+
+
+def log(text):
+    print(f"web test: {text}", flush=True)
+
+
+class Browser:
+    """Headless Chromium on its DevTools pipe (file descriptors 3 and 4): one page, its
+    console lines collected as they come."""
+
+    def __init__(self, executable, profile):
+        to_browser_read, self._write = os.pipe()
+        self._read, from_browser_write = os.pipe()
+        flags = ["--headless", "--remote-debugging-pipe", f"--user-data-dir={profile}",
+                 "--no-first-run", "--no-default-browser-check", "--mute-audio",
+                 "--autoplay-policy=no-user-gesture-required", f"--window-size={WIDTH},{HEIGHT}",
+                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-gpu-sandbox"]
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")
+        self.process = subprocess.Popen(
+            [executable, *flags, "about:blank"], stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            pass_fds=(3, 4), preexec_fn=lambda: (os.dup2(to_browser_read, 3),
+                                                 os.dup2(from_browser_write, 4)))
+        os.close(to_browser_read)
+        os.close(from_browser_write)
+        self._buffer = b""
+        self._next_id = 0
+        self.console = []
+        self.session = None
+
+    def close(self):
+        try:
+            self.call("Browser.close", session=False, timeout=10)
+        except Exception:  # a browser that is already gone
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self._write)
+        os.close(self._read)
+
+    def _receive(self, deadline):
+        while b"\0" not in self._buffer:
+            if time.monotonic() > deadline:
+                raise TimeoutError("Chromium did not answer in time")
+            import select
+            ready, _, _ = select.select([self._read], [], [], 0.2)
+            if ready:
+                chunk = os.read(self._read, 1 << 20)
+                if not chunk:
+                    raise RuntimeError("Chromium closed its DevTools pipe")
+                self._buffer += chunk
+        message, self._buffer = self._buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def _handle_event(self, message):
+        if message.get("method") == "Runtime.consoleAPICalled":
+            args = message["params"]["args"]
+            self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+        elif message.get("method") == "Runtime.exceptionThrown":
+            details = message["params"]["exceptionDetails"]
+            self.console.append("exception: " + details.get("exception", {}).get("description", details.get("text", "")))
+
+    def call(self, method, params=None, session=True, timeout=60):
+        self._next_id += 1
+        request = {"id": self._next_id, "method": method, "params": params or {}}
+        if session and self.session:
+            request["sessionId"] = self.session
+        os.write(self._write, json.dumps(request).encode() + b"\0")
+        deadline = time.monotonic() + timeout
+        while True:
+            message = self._receive(deadline)
+            if message.get("id") == self._next_id:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message.get("result", {})
+            self._handle_event(message)
+
+    def pump(self, seconds):
+        """Takes in events for that long (the page runs meanwhile)."""
+        deadline = time.monotonic() + seconds
+        while True:
+            try:
+                self._handle_event(self._receive(deadline))
+            except TimeoutError:
+                return
+
+    def open_page(self):
+        target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)
+        attached = self.call("Target.attachToTarget", {"targetId": target["targetId"], "flatten": True},
+                             session=False)
+        self.session = attached["sessionId"]
+        self.call("Runtime.enable")
+        self.call("Page.enable")
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": True})
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        if "exceptionDetails" in result:
+            return None
+        return result["result"].get("value")
+
+    def wait_for(self, what, test, timeout):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            value = test()
+            if value:
+                return value
+            self.pump(0.25)
+        raise AssertionError(f"timed out after {timeout} s waiting for {what}; console:\n  " +
+                             "\n  ".join(self.console[-40:]))
+
+    def touch(self, kind, x, y):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def screenshot(self, path):
+        data = base64.b64decode(self.call("Page.captureScreenshot", {"format": "png"})["data"])
+        path.write_bytes(data)
+        return decode_png(data)
+
+
+def decode_png(data):
+    """(width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG without interlacing."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length = int.from_bytes(data[pos:pos + 4], "big")
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height = int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big")
+            assert body[8] == 8 and body[12] == 0, "only 8-bit PNGs without interlacing"
+            channels = {2: 3, 6: 4}[body[9]]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, previous = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, channels)])
+        previous = line
+    return width, height, rows
+
+
+def panel_share(image):
+    """The share of the screen in the level-complete panel's colour."""
+    width, height, rows = image
+    near = sum(1 for row in rows for pixel in row
+               if sum(abs(a - b) for a, b in zip(pixel, PANEL)) < 30)
+    return near / (width * height)
+
+
+def start_button(native):
+    """Where PLAY is on a WIDTH × HEIGHT screen, from the native game's own state, in page
+    coordinates (origin top-left)."""
+    with tempfile.TemporaryDirectory() as data:
+        out = subprocess.run([str(native), "--headless", "--screen", f"{WIDTH}x{HEIGHT}",
+                              "--data-dir", data, "--script", "-"], input="state\n",
+                             capture_output=True, text=True, timeout=120, check=True).stdout
+    for widget in json.loads(out.splitlines()[0])["widgets"]:
+        if widget["name"] == "StartButton":
+            return widget["x"] + widget["w"] / 2, HEIGHT - (widget["y"] + widget["h"] / 2)
+    raise AssertionError("the start menu has no StartButton")
+
+
+def saved_record(browser):
+    text = browser.evaluate(f"(function(){{try{{return FS.readFile('{SAVES}',{{encoding:'utf8'}})}}"
+                            f"catch(e){{return null}}}})()")
+    if not text:
+        return None
+    user = json.loads(text).get("user")
+    return json.loads(user) if isinstance(user, str) else user
+
+
+def frames(browser):
+    return browser.evaluate("Browser.mainLoop.currentFrameNumber") or 0
+
+
+def load_game(browser, url):
+    browser.console.clear()
+    loaded = time.monotonic()
+    browser.call("Page.navigate", {"url": url})
+    started = browser.wait_for("the game to start",
+                               lambda: next((l for l in browser.console if l.startswith("Page: the game started")), None),
+                               timeout=120)
+    # The start menu is up once the game has drawn some frames.
+    browser.wait_for("the first frames", lambda: frames(browser) >= 30, timeout=60)
+    return started, time.monotonic() - loaded
+
+
+def main():
+    emcc, chromium = shutil.which("emcc"), shutil.which("chromium")
+    if not emcc or not chromium:
+        missing = " and ".join(n for n, p in (("emscripten", emcc), ("chromium", chromium)) if not p)
+        log(f"SKIPPED: {missing} not installed (scripts/web.sh installs them)")
+        return 0
+    native = ROOT / "build" / "debug" / "apps" / "skyleap" / "skyleap"
+    if not native.exists():
+        log("SKIPPED: the native game is not built (build/debug); it tells where PLAY is")
+        return 0
+    if "--skip-build" not in sys.argv:
+        built = time.monotonic()
+        subprocess.run(["bash", str(ROOT / "scripts" / "web.sh"), "--build-only"], check=True)
+        log(f"built in {time.monotonic() - built:.0f} s")
+
+    sizes = {p.name: len(gzip.compress(p.read_bytes(), 9)) for p in SITE.iterdir()}
+    log("download, gzipped: " + ", ".join(f"{n} {s // 1024} KiB" for n, s in sorted(sizes.items())) +
+        f"; {sum(sizes.values()) / 1e6:.1f} MB in all")
+
+    play_x, play_y = start_button(native)
+    with tempfile.TemporaryDirectory() as work:
+        server = subprocess.Popen([sys.executable, str(ROOT / "web" / "serve.py"), str(SITE), "0"],
+                                  stdout=subprocess.PIPE, text=True)
+        browser = None
+        try:
+            url = server.stdout.readline().strip().rsplit(" ", 1)[-1]
+            assert url.startswith("http://127.0.0.1:"), f"the server printed no address: {url!r}"
+            browser = Browser(chromium, pathlib.Path(work) / "profile")
+            browser.open_page()
+
+            started, seconds = load_game(browser, url)
+            log(started.removeprefix("Page: ") + f"; start menu drawn {seconds:.1f} s after loading began")
+            assert saved_record(browser) is None or saved_record(browser)["gold"] == 0
+
+            before = frames(browser)
+            browser.pump(3.0)
+            log(f"{(frames(browser) - before) / 3.0:.0f} frames per second at the start menu")
+
+            browser.touch("touchStart", play_x, play_y)
+            browser.pump(0.15)
+            browser.touch("touchEnd", play_x, play_y)
+            browser.pump(1.5)
+            playing = browser.screenshot(pathlib.Path(work) / "playing.png")
+            field_x, field_y = WIDTH / 2, HEIGHT * 0.6
+            browser.touch("touchStart", field_x, field_y)
+            browser.pump(HOLD_SECONDS)
+            browser.touch("touchEnd", field_x, field_y)
+
+            record = browser.wait_for("the first stage's gold to be saved",
+                                      lambda: (saved_record(browser) or {}).get("gold", 0) > 0 and saved_record(browser),
+                                      timeout=60)
+            browser.wait_for("the save to reach the browser's storage",
+                             lambda: "Browser storage: saved" in browser.console, timeout=30)
+            browser.pump(1.5)  # the level-complete panel opens
+            shot = ROOT / "build" / "web" / "stage-complete.png"
+            completed = browser.screenshot(shot)
+            assert record["unlocked_stage"] >= 1, f"stage 1 not recorded as cleared: {record}"
+            assert panel_share(playing) < 0.05, "the panel's colour shows before the stage ended"
+            assert panel_share(completed) > 0.15, f"no level-complete panel on the screenshot {shot}"
+            log(f"stage 1 completed: {record['gold']} gold, stage {record['unlocked_stage']} unlocked")
+            errors = [l for l in browser.console if l.startswith("exception:") or "[error]" in l and "Preload" not in l]
+            assert not errors, "the page logged errors:\n  " + "\n  ".join(errors)
+
+            # Saved in the browser: a reload finds the same record.
+            browser.wait_for("all saves to be written", lambda: browser.evaluate("skyleapSaves.writing === false && skyleapSaves.again === false"), timeout=30)
+            load_game(browser, url)
+            reloaded = saved_record(browser)
+            assert reloaded and reloaded["gold"] == record["gold"], f"after the reload: {reloaded}"
+            log(f"after a reload the gold is still {reloaded['gold']}")
+        finally:
+            if browser:
+                browser.close()
+            server.terminate()
+            server.wait(timeout=10)
+    log("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
