@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer build and the optimised build (what
-# scripts/play.sh and the benchmarks use), then runs every test on the sanitizer build.
+# scripts/play.sh and the benchmarks use), then runs every test on the sanitizer build, and
+# last the browser build's test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,7 +11,13 @@ cmake --build --preset debug -j "$(nproc)"
 cmake --preset release -B build/release-check -DSKYLEAP_BUILD_TESTS=OFF >/dev/null
 cmake --build build/release-check -j "$(nproc)"
 # Window tests need a display: give them a virtual one when there is none.
+status=0
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset debug -j "$(nproc)" "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset debug -j "$(nproc)" "$@" || status=$?
+else
+  ctest --preset debug -j "$(nproc)" "$@" || status=$?
 fi
-exec ctest --preset debug -j "$(nproc)" "$@"
+# The browser build played in headless Chromium; it says SKIPPED where emscripten or Chromium
+# is not installed (scripts/web.sh installs them).
+python3 web/browser_test.py || status=$?
+exit "$status"

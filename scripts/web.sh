@@ -122,7 +122,8 @@ echo "web.sh: building the game for the web"
 emcmake cmake -S . -B "$OUT/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" >"$OUT-libs/game-configure.log" 2>&1 \
   || { tail -30 "$OUT-libs/game-configure.log"; exit 1; }
-cmake --build "$OUT/game" -j "$JOBS" --target skyleap
+cmake --build "$OUT/game" -j "$JOBS" --target skyleap >"$OUT-libs/game-build.log" 2>&1 \
+  || { grep -E -A5 "error|FAILED" "$OUT-libs/game-build.log" | head -60; exit 1; }
 
 # --- the page and its asset bundle -----------------------------------------------------------
 SITE=$OUT/site

@@ -29,8 +29,9 @@ WIDTH, HEIGHT = 405, 720
 # At least two seconds of charge carries the first stage's jump to its flagged last roof
 # (holding longer adds nothing), so the real-time hold needs no precise timing.
 HOLD_SECONDS = 2.6
-# The level-complete panel's cream colour.
-PANEL = (255, 248, 234)
+# Pictures of the same menu, natively and in the browser, differ by less than this per colour
+# channel on average (smoothing and colour rounding); the play field under them differs by far more.
+SAME_PICTURE = 20
 SAVES = "/data/skyleap/preferences.json"
 
 
@@ -129,9 +130,12 @@ class Browser:
         self.session = attached["sessionId"]
         self.call("Runtime.enable")
         self.call("Page.enable")
-        self.call("Emulation.setDeviceMetricsOverride",
-                  {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": True})
+        self.set_pixel_ratio(1)
         self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+
+    def set_pixel_ratio(self, ratio):
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": ratio, "mobile": True})
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
@@ -194,25 +198,35 @@ def decode_png(data):
     return width, height, rows
 
 
-def panel_share(image):
-    """The share of the screen in the level-complete panel's colour."""
-    width, height, rows = image
-    near = sum(1 for row in rows for pixel in row
-               if sum(abs(a - b) for a, b in zip(pixel, PANEL)) < 30)
-    return near / (width * height)
+def difference(a, b, rect):
+    """The mean difference per colour channel of two pictures inside rect (x, y, w, h; page
+    coordinates)."""
+    x0, y0, w, h = (round(v) for v in rect)
+    total = 0
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            total += sum(abs(p - q) for p, q in zip(a[2][y][x], b[2][y][x]))
+    return total / (3 * w * h)
 
 
-def start_button(native):
-    """Where PLAY is on a WIDTH × HEIGHT screen, from the native game's own state, in page
-    coordinates (origin top-left)."""
-    with tempfile.TemporaryDirectory() as data:
-        out = subprocess.run([str(native), "--headless", "--screen", f"{WIDTH}x{HEIGHT}",
-                              "--data-dir", data, "--script", "-"], input="state\n",
-                             capture_output=True, text=True, timeout=120, check=True).stdout
-    for widget in json.loads(out.splitlines()[0])["widgets"]:
-        if widget["name"] == "StartButton":
-            return widget["x"] + widget["w"] / 2, HEIGHT - (widget["y"] + widget["h"] / 2)
-    raise AssertionError("the start menu has no StartButton")
+def page_rect(widget):
+    """A widget's rectangle in page coordinates (the game's origin is bottom-left)."""
+    return widget["x"], HEIGHT - widget["y"] - widget["h"], widget["w"], widget["h"]
+
+
+def native_reference(native, work):
+    """The native game on the same screen, with the same touches: where PLAY is, and the
+    picture and buttons of the level-complete menu the browser must show."""
+    shot = pathlib.Path(work) / "native-complete.png"
+    script = f"state\nclick StartButton\nhold {HOLD_SECONDS}\nwait 4\nstate\nscreenshot {shot}\n"
+    out = subprocess.run([str(native), "--headless", "--screen", f"{WIDTH}x{HEIGHT}",
+                          "--data-dir", str(pathlib.Path(work) / "native-data"), "--script", "-"],
+                         input=script, capture_output=True, text=True, timeout=300, check=True).stdout
+    start, complete = (json.loads(line) for line in out.splitlines()[:2])
+    assert "LevelCompleteMenu" in complete["menus"], f"natively the hold did not clear stage 1: {complete['menus']}"
+    play = next(page_rect(w) for w in start["widgets"] if w["name"] == "StartButton")
+    buttons = [page_rect(w) for w in complete["widgets"]]
+    return (play[0] + play[2] / 2, play[1] + play[3] / 2), buttons, decode_png(shot.read_bytes())
 
 
 def saved_record(browser):
@@ -259,8 +273,8 @@ def main():
     log("download, gzipped: " + ", ".join(f"{n} {s // 1024} KiB" for n, s in sorted(sizes.items())) +
         f"; {sum(sizes.values()) / 1e6:.1f} MB in all")
 
-    play_x, play_y = start_button(native)
     with tempfile.TemporaryDirectory() as work:
+        (play_x, play_y), buttons, reference = native_reference(native, work)
         server = subprocess.Popen([sys.executable, str(ROOT / "web" / "serve.py"), str(SITE), "0"],
                                   stdout=subprocess.PIPE, text=True)
         browser = None
@@ -282,7 +296,7 @@ def main():
             browser.pump(0.15)
             browser.touch("touchEnd", play_x, play_y)
             browser.pump(1.5)
-            playing = browser.screenshot(pathlib.Path(work) / "playing.png")
+            playing = browser.screenshot(ROOT / "build" / "web" / "playing.png")
             field_x, field_y = WIDTH / 2, HEIGHT * 0.6
             browser.touch("touchStart", field_x, field_y)
             browser.pump(HOLD_SECONDS)
@@ -293,22 +307,36 @@ def main():
                                       timeout=60)
             browser.wait_for("the save to reach the browser's storage",
                              lambda: "Browser storage: saved" in browser.console, timeout=30)
-            browser.pump(1.5)  # the level-complete panel opens
+            # The level-complete menu opens: its buttons look as they do natively, where the
+            # play field under them did not.
             shot = ROOT / "build" / "web" / "stage-complete.png"
-            completed = browser.screenshot(shot)
+
+            def menu_shown():
+                completed = browser.screenshot(shot)
+                return all(difference(completed, reference, rect) < SAME_PICTURE for rect in buttons)
+
+            browser.wait_for(f"the level-complete menu on {shot}", menu_shown, timeout=30)
+            for rect in buttons:
+                assert difference(playing, reference, rect) >= SAME_PICTURE, \
+                    f"the play field already looked like the level-complete menu at {rect}"
             assert record["unlocked_stage"] >= 1, f"stage 1 not recorded as cleared: {record}"
-            assert panel_share(playing) < 0.05, "the panel's colour shows before the stage ended"
-            assert panel_share(completed) > 0.15, f"no level-complete panel on the screenshot {shot}"
             log(f"stage 1 completed: {record['gold']} gold, stage {record['unlocked_stage']} unlocked")
             errors = [l for l in browser.console if l.startswith("exception:") or "[error]" in l and "Preload" not in l]
             assert not errors, "the page logged errors:\n  " + "\n  ".join(errors)
 
-            # Saved in the browser: a reload finds the same record.
-            browser.wait_for("all saves to be written", lambda: browser.evaluate("skyleapSaves.writing === false && skyleapSaves.again === false"), timeout=30)
+            # Saved in the browser: a reload finds the same record. The page comes back on a
+            # phone-like screen of three pixels per point, which the canvas must match.
+            browser.wait_for("all saves to be written",
+                             lambda: browser.evaluate("!skyleapSaves.writing && !skyleapSaves.again"),
+                             timeout=30)
+            browser.set_pixel_ratio(3)
             load_game(browser, url)
             reloaded = saved_record(browser)
             assert reloaded and reloaded["gold"] == record["gold"], f"after the reload: {reloaded}"
             log(f"after a reload the gold is still {reloaded['gold']}")
+            canvas = browser.evaluate("[Module.canvas.width, Module.canvas.height]")
+            assert canvas == [WIDTH * 3, HEIGHT * 3], f"canvas of {canvas} pixels at a pixel ratio of 3"
+            browser.screenshot(ROOT / "build" / "web" / "start-menu-ratio-3.png")
         finally:
             if browser:
                 browser.close()
