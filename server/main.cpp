@@ -26,7 +26,9 @@ server::ServerLog* protocolLog = nullptr;
 
 std::unique_ptr<server::Database> OpenDatabase(const server::ServerOptions& options) {
   if (!options.database.empty()) {
-    return std::make_unique<server::PostgresDatabase>(options.database, options.threads);
+    // One connection for every thread that may use one at the same time.
+    return std::make_unique<server::PostgresDatabase>(
+        options.database, options.threads + server::HttpServer::BLOCKING_THREADS);
   }
   return std::make_unique<server::SqliteDatabase>(options.dataDir / "skyleap.db");
 }
