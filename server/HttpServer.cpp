@@ -35,12 +35,13 @@ class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, const HttpServer::Handler& handler,
           const HttpServer::AccessLogger& logger, SessionRegistry& registry,
-          asio::thread_pool& blocking)
+          asio::thread_pool& blocking, bool quickGets)
       : stream_(std::move(socket)),
         handler_(handler),
         logger_(logger),
         registry_(registry),
-        blocking_(blocking) {
+        blocking_(blocking),
+        quickGets_(quickGets) {
     beast::error_code ec;
     const tcp::endpoint peer = stream_.socket().remote_endpoint(ec);
     address_ = ec ? std::string("unknown") : peer.address().to_string();
@@ -99,7 +100,7 @@ class Session : public std::enable_shared_from_this<Session> {
                     .body = std::move(raw.body()),
                     .address = address_});
     const bool keepAlive = raw.keep_alive();
-    if (raw.method() == http::verb::get) {
+    if (quickGets_ && raw.method() == http::verb::get) {
       // Reads answer at once on this thread.
       Reply(*request, handler_(*request), keepAlive && !closing_, started);
       return;
@@ -160,6 +161,7 @@ class Session : public std::enable_shared_from_this<Session> {
   const HttpServer::AccessLogger& logger_;
   SessionRegistry& registry_;
   asio::thread_pool& blocking_;
+  bool quickGets_;
   std::string address_;
   bool reading_ = false;
   bool closing_ = false;
@@ -168,7 +170,8 @@ class Session : public std::enable_shared_from_this<Session> {
 }  // namespace
 
 struct HttpServer::Impl {
-  Impl(Handler h, AccessLogger l) : handler(std::move(h)), logger(std::move(l)) {}
+  Impl(Handler h, AccessLogger l, bool q)
+      : handler(std::move(h)), logger(std::move(l)), quickGets(q) {}
 
   // Connections are dealt out to the serving threads in turn; each thread runs its own
   // io_context, so a connection's handlers never need a lock or a strand.
@@ -188,7 +191,8 @@ struct HttpServer::Impl {
         if (registry.stopping) {
           return;
         }
-        session = std::make_shared<Session>(std::move(socket), handler, logger, registry, blocking);
+        session = std::make_shared<Session>(std::move(socket), handler, logger, registry, blocking,
+                                           quickGets);
         registry.sessions.insert(session);
       }
       session->Start();
@@ -198,6 +202,7 @@ struct HttpServer::Impl {
 
   Handler handler;
   AccessLogger logger;
+  bool quickGets;
   // The acceptor's context, run by the calling thread; `contexts` are the other threads'.
   asio::io_context io{1};
   std::vector<std::unique_ptr<asio::io_context>> contexts;
@@ -208,8 +213,8 @@ struct HttpServer::Impl {
   asio::thread_pool blocking{HttpServer::BLOCKING_THREADS};
 };
 
-HttpServer::HttpServer(Handler handler, AccessLogger logger)
-    : impl_(std::make_unique<Impl>(std::move(handler), std::move(logger))) {}
+HttpServer::HttpServer(Handler handler, AccessLogger logger, bool quickGets)
+    : impl_(std::make_unique<Impl>(std::move(handler), std::move(logger), quickGets)) {}
 
 HttpServer::~HttpServer() = default;
 

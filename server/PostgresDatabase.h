@@ -22,6 +22,7 @@ class PostgresDatabase : public Database {
 
   void Run(Mode mode, const std::function<void(DbTransaction&)>& work) override;
   std::string_view Kind() const override { return "postgresql"; }
+  bool LocalReads() const override { return false; }
 
  private:
   class Connection;

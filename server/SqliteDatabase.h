@@ -27,6 +27,7 @@ class SqliteDatabase : public Database {
 
   void Run(Mode mode, const std::function<void(DbTransaction&)>& work) override;
   std::string_view Kind() const override { return "sqlite"; }
+  bool LocalReads() const override { return true; }
 
  private:
   class Connection;

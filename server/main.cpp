@@ -58,7 +58,8 @@ int Serve(const server::ServerOptions& options, server::ServerLog& log) {
   server::HttpServer http([&api](const server::HttpRequest& r) { return api.Handle(r); },
                           [&log](const server::HttpRequest& r, int status, std::int64_t micros) {
                             log.Access(r.address, r.method, r.path, status, micros);
-                          });
+                          },
+                          database->LocalReads());
   if (!http.Listen(options.host, options.port, error)) {
     log.Error(error);
     return 1;
