@@ -192,7 +192,7 @@ struct HttpServer::Impl {
           return;
         }
         session = std::make_shared<Session>(std::move(socket), handler, logger, registry, blocking,
-                                           quickGets);
+                                            quickGets);
         registry.sessions.insert(session);
       }
       session->Start();

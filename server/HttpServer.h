@@ -12,8 +12,9 @@ namespace server {
 // A keep-alive HTTP/1.1 server on Boost.Beast. Requests that may block (a durable save, a
 // database across the network) are handled on a pool of BLOCKING_THREADS, so that the serving
 // threads go on with other connections and many saves can share one commit; GET requests are
-// handled on the serving threads themselves when `quickGets` says they are fast. Each connection's requests are answered in order. Bodies over BODY_LIMIT
-// get a 413, stalled reads and writes end the connection after IO_TIMEOUT.
+// handled on the serving threads themselves when `quickGets` says they are fast. Each connection's
+// requests are answered in order. Bodies over BODY_LIMIT get a 413, stalled reads and writes end
+// the connection after IO_TIMEOUT.
 class HttpServer {
  public:
   static constexpr std::size_t BODY_LIMIT = 16 * 1024;
