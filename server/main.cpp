@@ -7,6 +7,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include "protocol/ProtocolLog.h"
 #include "server/Accounts.h"
@@ -34,9 +35,13 @@ std::unique_ptr<server::Database> OpenDatabase(const server::ServerOptions& opti
 }
 
 int Serve(const server::ServerOptions& options, server::ServerLog& log) {
+  // The folder and files hold phone numbers and the PIN key: ours alone. A folder we did not
+  // make keeps its permissions.
+  umask(077);
   std::error_code ec;
-  std::filesystem::create_directories(options.dataDir, ec);
-  std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all, ec);
+  if (std::filesystem::create_directories(options.dataDir, ec)) {
+    std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all, ec);
+  }
   std::string error;
   const std::optional<server::Crypto> crypto = server::Crypto::Open(options.dataDir, error);
   if (!crypto) {
