@@ -106,8 +106,8 @@ class Session : public std::enable_shared_from_this<Session> {
       return;
     }
     // Writes may wait for storage: they wait on the blocking pool while this thread serves
-    // other connections, and the reply comes back to this connection's strand.
-    // The guard keeps the serving threads running until the reply is back, even in a stop.
+    // other connections, and the reply comes back to this connection's thread. The guard keeps
+    // the serving threads running until the reply is back, even in a stop.
     asio::post(blocking_, [self = shared_from_this(), request, keepAlive, started,
                            guard = asio::make_work_guard(stream_.get_executor())] {
       HttpReply reply = self->handler_(*request);

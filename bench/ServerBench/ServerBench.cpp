@@ -269,7 +269,9 @@ void Measure(const std::string& label, const std::vector<int>& ports, int barePo
 
 }  // namespace
 
-int main() {
+// With an argument, only that part: "sqlite" or "postgresql".
+int main(int argc, char** argv) {
+  const std::string only = argc > 1 ? argv[1] : "";
   char pattern[] = "/tmp/skyleap-server-bench-XXXXXX";
   const std::filesystem::path dir = mkdtemp(pattern);
   std::printf(
@@ -289,7 +291,7 @@ int main() {
     PinThisThread(SERVER_CORES);
     bare.Run(SERVER_THREADS);
   });
-  {
+  if (only.empty() || only == "sqlite") {
     const std::filesystem::path data = dir / "sqlite";
     std::filesystem::create_directories(data);
     server::Crypto::Open(data, error);
@@ -305,6 +307,10 @@ int main() {
   bare.Stop();
   serving.join();
 
+  if (!only.empty() && only != "postgresql") {
+    std::filesystem::remove_all(dir);
+    return 0;
+  }
   server_test::PostgresCluster cluster;
   std::string why;
   PinThisThread(DATABASE_CORES);
