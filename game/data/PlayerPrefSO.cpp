@@ -7,7 +7,7 @@
 #include "engine/device/Device.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/data/GameUtil.h"
+#include "game/core/GameUtil.h"
 #include "game/data/IsoDateTime.h"
 #include "game/data/JsonReader.h"
 #include "game/data/JsonRecord.h"

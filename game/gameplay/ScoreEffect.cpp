@@ -14,7 +14,7 @@
 #include "engine/ui/UiText.h"
 #include "game/core/AudioSOGameEvent.h"
 #include "game/core/DynamicPoolSO.h"
-#include "game/data/GameUtil.h"
+#include "game/core/GameUtil.h"
 
 namespace game {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
-#include "game/gameplay/ScoreData.h"
+#include "game/core/ScoreData.h"
 
 namespace engine {
 class Font;

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/FileCredentialStore.h"
+#include "game/core/GameUtil.h"
 #include "game/core/StringGameEvent.h"
 #include "game/core/StringGameEventListener.h"
 #include "game/core/StringVariable.h"
-#include "game/data/GameUtil.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/gameplay/PlayerStateSO.h"

@@ -1,4 +1,4 @@
-#include "game/levels/LevelMenu.h"
+#include "game/ui/LevelMenu.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@
 #include "engine/ui/UiText.h"
 #include "game/core/DynamicPoolSO.h"
 #include "game/data/PlayerPrefSO.h"
-#include "game/levels/LevelItem.h"
+#include "game/ui/LevelItem.h"
 #include "game/ui/StartMenu.h"
 #include "game/ui/localization/StringExtension.h"
 

@@ -8,8 +8,8 @@
 #include "game/core/StringVariable.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/gameplay/GameStateSO.h"
-#include "game/levels/LevelItem.h"
-#include "game/levels/LevelMenu.h"
+#include "game/ui/LevelItem.h"
+#include "game/ui/LevelMenu.h"
 #include "tests/game/ui/MenuArtScene.h"
 
 namespace {
