@@ -171,6 +171,8 @@ void GameSceneBuilder::CreateAssets() {
   playerPrefs_ = &assets.Create<PlayerPrefSO>("PlayerPrefSO");
   pool_ = &assets.Create<DynamicPoolSO>("DynamicPoolSO");
   playerPrefs_->Attach(*services_.preferences, *services_.credentials);
+  playerPrefs_->SetStartLanguage(&LocalizationService::ShowStartLanguage);
+  playerPrefs_->SetStageCheck(&LevelCollectionSO::CheckStage);
   recordStore_ = std::make_unique<PlayerPrefRecordStore>(*playerPrefs_);
   channels_ = SceneChannels::Create(assets);
   auto menuID = [&assets](const char* id) {

@@ -104,6 +104,7 @@ TEST_F(SettingsMenuCase, ChoosingALanguageSwitchesTheTextAndIsKeptForTheNextStar
   Service().SetLocalization("EN");
   game::PlayerPrefSO& next = engine.assets().Create<game::PlayerPrefSO>("next start");
   next.Attach(*store, credentials);
+  next.SetStartLanguage(&game::LocalizationService::ShowStartLanguage);
   next.ResetState();
   EXPECT_EQ(next.Language(), "ZH_TW");
   EXPECT_EQ(Service().Localization(), "ZH_TW");
