@@ -7,8 +7,8 @@
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/GameUtil.h"
+#include "game/core/JsonReader.h"
 #include "game/data/IsoDateTime.h"
-#include "game/data/JsonReader.h"
 #include "game/data/JsonRecord.h"
 
 namespace game {

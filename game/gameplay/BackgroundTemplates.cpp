@@ -11,11 +11,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "game/core/JsonReader.h"
 #include "game/core/StringVariable.h"
 #include "game/gameplay/BackgroundItem.h"
 #include "game/gameplay/BackgroundPicture.h"
 #include "game/gameplay/BgBuilding.h"
-#include "game/levels/JsonFieldReader.h"
 #include "game/levels/SpriteManifest.h"
 
 namespace game {
@@ -153,7 +153,7 @@ DataLoadResult BackgroundTemplates::Register(engine::Engine& engine, engine::Tex
                     return object;
                   }));
   }
-  JsonFieldReader::LogAll(result);
+  JsonReader::LogAll(result);
   return result;
 }
 
@@ -180,7 +180,7 @@ DataLoadResult BackgroundTemplates::RegisterAll(engine::Engine& engine,
   const std::optional<SpriteManifest> manifest =
       SpriteManifest::LoadFile(assetDir / "data" / "sprites.json", assetDir, result);
   if (!manifest) {
-    JsonFieldReader::LogAll(result);
+    JsonReader::LogAll(result);
     return result;
   }
   return RegisterAll(engine, textures, *manifest, particlesSO, assetDir);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "game/core/DataLoadResult.h"
 #include "game/gameplay/ParticlesSO.h"
 #include "game/levels/BackdropType.h"
-#include "game/levels/DataLoadResult.h"
 #include "game/levels/ManifestSprite.h"
 
 namespace engine {

@@ -16,8 +16,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/JsonReader.h"
 #include "game/gameplay/ChargeParticleScript.h"
-#include "game/levels/JsonFieldReader.h"
 
 namespace game {
 namespace {
@@ -128,15 +128,14 @@ class ParticlesParser {
   std::vector<std::string> score;
 
   void ParseDocument(const nlohmann::json& document) {
-    JsonFieldReader reader(document, "", file_, result_);
+    JsonReader reader(document, "", file_, result_);
     if (const nlohmann::json* list = reader.Array("effects", true)) {
       for (std::size_t i = 0; i < list->size(); ++i) {
         EffectRecipe effect;
         const std::string path = reader.PathOf("effects", i);
         if (ParseEffect((*list)[i], path, true, effect)) {
           if (!names_.insert(effect.name).second) {
-            reader.Error(path,
-                         "effect " + JsonFieldReader::Quote(effect.name) + " is listed twice");
+            reader.Error(path, "effect " + JsonReader::Quote(effect.name) + " is listed twice");
           }
           effects.push_back(std::move(effect));
         }
@@ -149,24 +148,24 @@ class ParticlesParser {
   }
 
  private:
-  void Names(JsonFieldReader& reader, std::string_view key, std::vector<std::string>& out) {
-    if (!reader.StringList(key, out)) {
+  void Names(JsonReader& reader, std::string_view key, std::vector<std::string>& out) {
+    if (!reader.Read(key, out)) {
       return;
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
       if (!names_.contains(out[i])) {
-        reader.Error(reader.PathOf(key, i), "unknown effect " + JsonFieldReader::Quote(out[i]));
+        reader.Error(reader.PathOf(key, i), "unknown effect " + JsonReader::Quote(out[i]));
       }
     }
   }
 
   // A number for a constant, or [min, max].
-  static void MinMax(const nlohmann::json& object, JsonFieldReader& reader, std::string_view key,
+  static void MinMax(const nlohmann::json& object, JsonReader& reader, std::string_view key,
                      engine::MinMaxFloat& out) {
     const nlohmann::json* value = Member(object, key);
     if (value == nullptr || !value->is_array()) {
       float constant = 0.0f;
-      if (reader.Float(key, constant)) {
+      if (reader.Read(key, constant)) {
         out = engine::MinMaxFloat::Constant(constant);
       }
       return;
@@ -180,7 +179,7 @@ class ParticlesParser {
     out = range;
   }
 
-  static void Bool(const nlohmann::json& object, JsonFieldReader& reader, std::string_view key,
+  static void Bool(const nlohmann::json& object, JsonReader& reader, std::string_view key,
                    bool& out) {
     if (const nlohmann::json* value = Member(object, key)) {
       if (value->is_boolean()) {
@@ -191,24 +190,24 @@ class ParticlesParser {
     }
   }
 
-  static void Colour(JsonFieldReader& reader, std::string_view key, engine::Color& out,
+  static void Colour(JsonReader& reader, std::string_view key, engine::Color& out,
                      bool required = false) {
     std::string text;
-    if (!reader.String(key, text, required)) {
+    if (!reader.Read(key, text, required)) {
       return;
     }
     if (const std::optional<engine::Color> color = ParseColor(text)) {
       out = *color;
     } else {
-      reader.Error(reader.PathOf(key), "must be a colour \"#rrggbb\" or \"#rrggbbaa\", not " +
-                                           JsonFieldReader::Quote(text));
+      reader.Error(reader.PathOf(key),
+                   "must be a colour \"#rrggbb\" or \"#rrggbbaa\", not " + JsonReader::Quote(text));
     }
   }
 
   bool ParseEffect(const nlohmann::json& value, const std::string& path, bool named,
                    EffectRecipe& effect) {
     const std::size_t errorsBefore = result_.errors.size();
-    JsonFieldReader reader(value, path, file_, result_);
+    JsonReader reader(value, path, file_, result_);
     if (!reader.isObject()) {
       return false;
     }
@@ -216,21 +215,20 @@ class ParticlesParser {
       const bool known =
           std::find(std::begin(EFFECT_KEYS), std::end(EFFECT_KEYS), key) != std::end(EFFECT_KEYS);
       if (!known || (!named && key == "name") || (named && key == "offset")) {
-        reader.Error(path, "unknown key " + JsonFieldReader::Quote(key));
+        reader.Error(path, "unknown key " + JsonReader::Quote(key));
       }
     }
-    if (named && reader.String("name", effect.name, true) && effect.name.empty()) {
+    if (named && reader.Read("name", effect.name, true) && effect.name.empty()) {
       reader.Error(reader.PathOf("name"), "must not be empty");
     }
     std::string spriteName;
-    if (reader.String("sprite", spriteName, true)) {
+    if (reader.Read("sprite", spriteName, true)) {
       effect.sprite = sprites_ ? sprites_(spriteName) : SpriteLoader{};
       if (!effect.sprite) {
-        reader.Error(reader.PathOf("sprite"),
-                     "unknown sprite " + JsonFieldReader::Quote(spriteName));
+        reader.Error(reader.PathOf("sprite"), "unknown sprite " + JsonReader::Quote(spriteName));
       }
     }
-    reader.Int("sorting_order", effect.sortingOrder);
+    reader.Read("sorting_order", effect.sortingOrder);
     if (const nlohmann::json* offset = Member(value, "offset");
         offset != nullptr && !named && !Pair(*offset, effect.offset)) {
       reader.Error(reader.PathOf("offset"), "must be [x, y]");
@@ -238,7 +236,7 @@ class ParticlesParser {
     Bool(value, reader, "grows_with_charge", effect.growsWithCharge);
 
     engine::ParticleSystem::MainModule& main = effect.main;
-    if (reader.Float("duration", main.duration) && main.duration <= 0.0f) {
+    if (reader.Read("duration", main.duration) && main.duration <= 0.0f) {
       reader.Error(reader.PathOf("duration"), "must be above 0");
     }
     Bool(value, reader, "looping", main.looping);
@@ -247,47 +245,47 @@ class ParticlesParser {
     MinMax(value, reader, "start_speed", main.startSpeed);
     MinMax(value, reader, "start_size", main.startSize);
     Colour(reader, "start_color", main.startColor);
-    reader.Float("gravity_modifier", main.gravityModifier);
+    reader.Read("gravity_modifier", main.gravityModifier);
     std::string space;
-    if (reader.String("simulation_space", space)) {
+    if (reader.Read("simulation_space", space)) {
       if (space == "Local") {
         main.simulationSpace = engine::SimulationSpace::Local;
       } else if (space == "World") {
         main.simulationSpace = engine::SimulationSpace::World;
       } else {
         reader.Error(reader.PathOf("simulation_space"),
-                     "must be \"Local\" or \"World\", not " + JsonFieldReader::Quote(space));
+                     "must be \"Local\" or \"World\", not " + JsonReader::Quote(space));
       }
     }
-    if (reader.Int("max_particles", main.maxParticles) &&
+    if (reader.Read("max_particles", main.maxParticles) &&
         (main.maxParticles < 1 || main.maxParticles > MAX_PARTICLES)) {
       reader.Error(reader.PathOf("max_particles"), "must be 1 to " + std::to_string(MAX_PARTICLES));
     }
 
-    reader.Float("rate_over_time", effect.emission.rateOverTime);
+    reader.Read("rate_over_time", effect.emission.rateOverTime);
     if (const nlohmann::json* bursts = reader.Array("bursts")) {
       for (std::size_t i = 0; i < bursts->size(); ++i) {
-        JsonFieldReader burst((*bursts)[i], reader.PathOf("bursts", i), file_, result_);
+        JsonReader burst((*bursts)[i], reader.PathOf("bursts", i), file_, result_);
         engine::ParticleBurst b;
-        burst.Float("time", b.time);
-        burst.Int("count", b.count, true);
+        burst.Read("time", b.time);
+        burst.Read("count", b.count, true);
         burst.RejectUnknownKeys();
         effect.emission.bursts.push_back(b);
       }
     }
     if (const nlohmann::json* shapeValue = Member(value, "shape")) {
-      JsonFieldReader shape(*shapeValue, reader.PathOf("shape"), file_, result_);
-      shape.Float("direction", effect.shape.direction);
-      shape.Float("angle", effect.shape.angle);
-      shape.Float("radius", effect.shape.radius);
+      JsonReader shape(*shapeValue, reader.PathOf("shape"), file_, result_);
+      shape.Read("direction", effect.shape.direction);
+      shape.Read("angle", effect.shape.angle);
+      shape.Read("radius", effect.shape.radius);
       shape.RejectUnknownKeys();
     }
     if (const nlohmann::json* keys = reader.Array("color_over_lifetime")) {
       effect.colorOverLifetime.enabled = !keys->empty();
       for (std::size_t i = 0; i < keys->size(); ++i) {
-        JsonFieldReader key((*keys)[i], reader.PathOf("color_over_lifetime", i), file_, result_);
+        JsonReader key((*keys)[i], reader.PathOf("color_over_lifetime", i), file_, result_);
         engine::ColorKey k;
-        key.Float("time", k.time, true);
+        key.Read("time", k.time, true);
         Colour(key, "color", k.color, true);
         key.RejectUnknownKeys();
         effect.colorOverLifetime.keys.push_back(k);
@@ -369,9 +367,8 @@ engine::TemplateOf<engine::ParticleSystem> DrawFrom(
 }
 
 // Parses the effects, then registers their templates and fills the lists when nothing is wrong.
-JsonFieldReader::DocumentReader ReadEffects(const ParticlesSO::SpriteSource& sprites,
-                                            engine::AssetRegistry& assets,
-                                            ParticlesSO& particlesSO) {
+JsonReader::DocumentReader ReadEffects(const ParticlesSO::SpriteSource& sprites,
+                                       engine::AssetRegistry& assets, ParticlesSO& particlesSO) {
   return [&sprites, &assets, &particlesSO](const nlohmann::json& document, const std::string& file,
                                            DataLoadResult& result) {
     ParticlesParser parser(file, sprites, result);
@@ -380,7 +377,7 @@ JsonFieldReader::DocumentReader ReadEffects(const ParticlesSO::SpriteSource& spr
       if (assets.Find<engine::Template>(parser.effects[i].name) != nullptr) {
         result.errors.push_back(file + ": effects[" + std::to_string(i) +
                                 "].name: a template named " +
-                                JsonFieldReader::Quote(parser.effects[i].name) + " exists already");
+                                JsonReader::Quote(parser.effects[i].name) + " exists already");
       }
     }
     if (!result.ok()) {
@@ -420,12 +417,12 @@ engine::TemplateOf<engine::ParticleSystem> ParticlesSO::GetRandomScoreParticle()
 DataLoadResult ParticlesSO::Load(std::string_view text, std::string_view file,
                                  const SpriteSource& sprites, engine::AssetRegistry& assets,
                                  ParticlesSO& particlesSO) {
-  return JsonFieldReader::Load(text, file, ReadEffects(sprites, assets, particlesSO));
+  return JsonReader::Load(text, file, ReadEffects(sprites, assets, particlesSO));
 }
 
 DataLoadResult ParticlesSO::LoadFile(const std::filesystem::path& path, const SpriteSource& sprites,
                                      engine::AssetRegistry& assets, ParticlesSO& particlesSO) {
-  return JsonFieldReader::LoadFile(path, ReadEffects(sprites, assets, particlesSO));
+  return JsonReader::LoadFile(path, ReadEffects(sprites, assets, particlesSO));
 }
 
 }  // namespace game

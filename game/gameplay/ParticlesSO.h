@@ -8,7 +8,7 @@
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/DataAsset.h"
 #include "engine/scene/Template.h"
-#include "game/levels/DataLoadResult.h"
+#include "game/core/DataLoadResult.h"
 
 namespace engine {
 class ParticleSystem;

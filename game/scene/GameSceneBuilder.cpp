@@ -29,6 +29,7 @@
 #include "game/core/DynamicPoolSO.h"
 #include "game/core/GameEvent.h"
 #include "game/core/GameEventListener.h"
+#include "game/core/JsonReader.h"
 #include "game/core/ParticleSystemGameEventListener.h"
 #include "game/core/ParticleSystemVector3GameEventListener.h"
 #include "game/core/StringVariable.h"
@@ -56,7 +57,6 @@
 #include "game/gameplay/ScoreEffect.h"
 #include "game/gameplay/SimulationWindow.h"
 #include "game/levels/CountryThemeCollectionSO.h"
-#include "game/levels/JsonFieldReader.h"
 #include "game/levels/LevelCollectionSO.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/ThemeLoader.h"
@@ -129,7 +129,7 @@ bool GameSceneBuilder::LoadData() {
   }
   art_ = std::make_unique<ArtLoader>(*services_.textures, *manifest_);
   const DataLoadResult buildings = BuildingTemplates::Register(assets, *art_);
-  JsonFieldReader::LogAll(buildings);
+  JsonReader::LogAll(buildings);
   Append(errors_, buildings);
 
   particles_ = &assets.Create<ParticlesSO>("ParticlesSO");
@@ -144,7 +144,7 @@ bool GameSceneBuilder::LoadData() {
   skins_ = &assets.Create<SkinCollection>("skins.json");
   DataLoadResult skins;
   const std::optional<std::string> skinText =
-      JsonFieldReader::ReadText(data / "skins.json", "skins.json", skins);
+      JsonReader::ReadText(data / "skins.json", "skins.json", skins);
   if (skinText && !skins_->LoadArray(*skinText)) {
     skins.errors.push_back("skins.json: the skins do not read (see the log)");
   }
