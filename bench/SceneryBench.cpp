@@ -51,7 +51,7 @@
 #include "game/gameplay/Background.h"
 #include "game/gameplay/BackgroundItem.h"
 #include "game/gameplay/BackgroundSpawner.h"
-#include "game/gameplay/BackgroundTemplates.h"
+#include "game/scene/BackgroundTemplates.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/gameplay/ParticlesEffectsManager.h"
 #include "game/gameplay/ParticlesSO.h"

@@ -24,6 +24,7 @@
 #include "game/core/StringVariable.h"
 #include "game/core/Vector2ScoreDataGameEventListener.h"
 #include "game/gameplay/ScoreEffect.h"
+#include "game/scene/PopupTemplate.h"
 #include "game/scene/SceneChannels.h"
 #include "game/scene/SceneWiring.h"
 #include "game/ui/AskReviewMenu.h"
@@ -91,12 +92,12 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   inGame.playerStateSO = in.playerState;
   inGame.gameStateSO = in.gameState;
   inGame.dynamicPoolSO = in.pool;
-  ScoreEffect::TemplateSettings popups;
+  PopupTemplate::Settings popups;
   popups.audioPlaySfxEvent = channels.playSfxEvent;
   popups.scorePointAudioSO = assets.Find<AudioSO>(SCORE_SOUND);
   popups.dynamicPoolSO = in.pool;
   popups.translator = [](std::string_view key) { return StringExtension::Translate(key); };
-  inGame.scoreEffectPrefab = &ScoreEffect::CreateTemplate(assets, "ScoreEffect", std::move(popups));
+  inGame.scoreEffectPrefab = &PopupTemplate::Register(assets, "ScoreEffect", std::move(popups));
   inGame.startScoreEffect = [](GameObject& popup, engine::Vector2 position, ScoreData data) {
     if (auto* effect = popup.GetComponent<ScoreEffect>()) {
       effect->Init(position, data);
