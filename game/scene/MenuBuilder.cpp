@@ -118,9 +118,8 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   start.playerPrefSO = in.playerPrefs;
   start.levelMenuID = ids.levelMenu;
   start.settingsMenuID = ids.settingsMenu;
-  start.soundButton->playerPrefSO = in.playerPrefs;
-  start.soundButton->updateSfxVolumeEvent = channels.updateSfxVolumeEvent;
-  start.soundButton->updateBgmVolumeEvent = channels.updateBgmVolumeEvent;
+  WireSoundButton(*start.soundButton, in.playerPrefs, channels.updateSfxVolumeEvent,
+                  channels.updateBgmVolumeEvent);
   Answer(start.gameObject(), channels.refreshPlayerInfoEvent, &start, &StartMenu::UpdatePlayerInfo);
 
   GameOverMenu& gameOver = GameOverMenu::Build(root, art);
@@ -162,11 +161,9 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   settingsParts.fonts = in.fonts;
   settingsParts.sprites = in.uiSprites;
   settingsParts.canvasScale = canvasScale;
-  settingsParts.playerPrefSO = in.playerPrefs;
-  settingsParts.updateLocaleEvent = channels.updateLocaleEvent;
-  settingsParts.updateSfxVolumeEvent = channels.updateSfxVolumeEvent;
-  settingsParts.updateBgmVolumeEvent = channels.updateBgmVolumeEvent;
   SettingsMenu& settings = SettingsMenu::Build(root, settingsParts);
+  WireSettingsMenu(settings, in.playerPrefs, channels.updateLocaleEvent,
+                   channels.updateSfxVolumeEvent, channels.updateBgmVolumeEvent);
   layout.settingsMenu = &settings;
   menu(settings, ids.settingsMenu, true);
 
@@ -250,6 +247,31 @@ void MenuBuilder::StyleLabelsByScript(engine::Canvas& canvas, const engine::Font
     locale.englishFontAsset = fonts.Get(engine::FontRole::Latin, bold);
     locale.chineseFontAsset = bold ? chineseBold : chinese;
     listener.GetResponse().Add(&locale, &LocaleText::UpdateLocalization);
+  }
+}
+
+void MenuBuilder::WireSoundButton(SoundButton& sound, PlayerPrefSO* prefs,
+                                  GameEvent* updateSfxVolumeEvent,
+                                  GameEvent* updateBgmVolumeEvent) {
+  sound.playerPrefSO = prefs;
+  sound.updateSfxVolumeEvent = updateSfxVolumeEvent;
+  sound.updateBgmVolumeEvent = updateBgmVolumeEvent;
+}
+
+void MenuBuilder::WireSettingsMenu(SettingsMenu& menu, PlayerPrefSO* prefs,
+                                   GameEvent* updateLocaleEvent, GameEvent* updateSfxVolumeEvent,
+                                   GameEvent* updateBgmVolumeEvent) {
+  menu.playerPrefSO = prefs;
+  menu.updateLocaleEvent = updateLocaleEvent;
+  if (menu.soundButton != nullptr) {
+    WireSoundButton(*menu.soundButton, prefs, updateSfxVolumeEvent, updateBgmVolumeEvent);
+  }
+  if (updateLocaleEvent != nullptr) {
+    auto& listener = menu.gameObject().AddComponent<GameEventListener>();
+    listener.SetGameEvent(updateLocaleEvent);
+    for (LocaleText* locale : menu.localeTexts) {
+      listener.GetResponse().Add(locale, &LocaleText::UpdateLocalization);
+    }
   }
 }
 

@@ -16,6 +16,8 @@ class GameEvent;
 class GameStateSO;
 class PlayerPrefSO;
 class PlayerStateSO;
+class SettingsMenu;
+class SoundButton;
 class StringVariable;
 struct SceneChannels;
 
@@ -50,6 +52,15 @@ class MenuBuilder {
 
   // Builds the canvas, the menus and the manager; call inside a Scene::Batch.
   static MenuLayout Build(const Inputs& in);
+
+  // The sound switch's store and volume channels.
+  static void WireSoundButton(SoundButton& sound, PlayerPrefSO* prefs,
+                              GameEvent* updateSfxVolumeEvent, GameEvent* updateBgmVolumeEvent);
+  // The settings menu's store and channels, its sound switch, and its titles answering the
+  // locale-changed channel.
+  static void WireSettingsMenu(SettingsMenu& menu, PlayerPrefSO* prefs,
+                               GameEvent* updateLocaleEvent, GameEvent* updateSfxVolumeEvent,
+                               GameEvent* updateBgmVolumeEvent);
 
  private:
   // Every label of the canvas takes the font of the current language's script.

@@ -16,7 +16,6 @@
 #include "engine/ui/UiSprites.h"
 #include "engine/ui/UiText.h"
 #include "game/core/GameEvent.h"
-#include "game/core/GameEventListener.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/ui/SoundButton.h"
 #include "game/ui/localization/LocaleText.h"
@@ -141,8 +140,6 @@ SettingsMenu& SettingsMenu::Build(engine::Transform& parent, const Parts& parts)
   RectTransform& root = UiBuilder::CreateElement("SettingsMenu", parent);
   root.StretchToParent();
   SettingsMenu& menu = root.gameObject().AddComponent<SettingsMenu>();
-  menu.playerPrefSO = parts.playerPrefSO;
-  menu.updateLocaleEvent = parts.updateLocaleEvent;
 
   // The dimmed backdrop takes the touches meant for the menus underneath.
   UiImage& dim =
@@ -213,18 +210,8 @@ SettingsMenu& SettingsMenu::Build(engine::Transform& parent, const Parts& parts)
       face, {b.Sprite("button_round"), b.Sprite("icon_sound_on"), b.Sprite("icon_sound_off")});
   sound.gameObject().GetComponent<RectTransform>()->PlaceFromTopLeft(PANEL_WIDTH - 130 - 160, 780,
                                                                      160, 160);
-  sound.playerPrefSO = parts.playerPrefSO;
-  sound.updateSfxVolumeEvent = parts.updateSfxVolumeEvent;
-  sound.updateBgmVolumeEvent = parts.updateBgmVolumeEvent;
-
-  // The titles take the new script's font when the language changes.
-  if (parts.updateLocaleEvent != nullptr) {
-    GameEventListener& listener = root.gameObject().AddComponent<GameEventListener>();
-    listener.SetGameEvent(parts.updateLocaleEvent);
-    for (LocaleText* locale : b.localeTexts()) {
-      listener.GetResponse().Add(locale, &LocaleText::UpdateLocalization);
-    }
-  }
+  menu.soundButton = &sound;
+  menu.localeTexts = b.localeTexts();
   return menu;
 }
 
