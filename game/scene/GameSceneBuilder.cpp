@@ -408,11 +408,10 @@ void GameSceneBuilder::BuildAudio() {
       }));
   audioManager_->sfxAudioSourcePrefab = engine::TemplateOf<engine::AudioSource>(&source);
 
-  Answer(audioObject, channels_.initManagerEvent, audioManager_, &AudioManager::Init);
-  Answer(audioObject, channels_.updateSfxVolumeEvent, audioManager_,
-         &AudioManager::UpdateSfxVolume);
-  Answer(audioObject, channels_.updateBgmVolumeEvent, audioManager_,
-         &AudioManager::UpdateBgmVolume);
+  Answer(audioObject, audioManager_,
+         {{channels_.initManagerEvent, &AudioManager::Init},
+          {channels_.updateSfxVolumeEvent, &AudioManager::UpdateSfxVolume},
+          {channels_.updateBgmVolumeEvent, &AudioManager::UpdateBgmVolume}});
   AnswerTyped<AudioSOGameEventListener>(audioObject, channels_.playSfxEvent, audioManager_,
                                         &AudioManager::PlaySfx);
   AnswerTyped<AudioSOGameEventListener>(audioObject, channels_.stopSfxEvent, audioManager_,
@@ -463,14 +462,15 @@ void GameSceneBuilder::BuildFlow() {
   g.mouseDownEvent = channels_.mouseDownEvent;
   g.playerController = playerController_;
   g.cameraManager = cameraManager_;
-  Answer(flowObject, channels_.gameStartEvent, gameScene_, &GameScene::GameStart);
-  Answer(flowObject, channels_.gamePendingEvent, gameScene_, &GameScene::GamePending);
-  Answer(flowObject, channels_.gameRestartEvent, gameScene_, &GameScene::GamePending);
-  Answer(flowObject, channels_.gameOverEvent, gameScene_, &GameScene::GameOver);
-  Answer(flowObject, channels_.revivePlayerEvent, gameScene_, &GameScene::RevivePlayer);
-  Answer(flowObject, channels_.levelCompleteEvent, gameScene_, &GameScene::LevelComplete);
-  // Raised once at start-up, after the managers' init: the menus are registered by then.
-  Answer(flowObject, channels_.enterSceneEvent, gameScene_, &GameScene::Init);
+  Answer(flowObject, gameScene_,
+         {{channels_.gameStartEvent, &GameScene::GameStart},
+          {channels_.gamePendingEvent, &GameScene::GamePending},
+          {channels_.gameRestartEvent, &GameScene::GamePending},
+          {channels_.gameOverEvent, &GameScene::GameOver},
+          {channels_.revivePlayerEvent, &GameScene::RevivePlayer},
+          {channels_.levelCompleteEvent, &GameScene::LevelComplete},
+          // Raised once at start-up, after the managers' init: the menus are registered by then.
+          {channels_.enterSceneEvent, &GameScene::Init}});
   // The character is dressed as the managers start: the record and the skins are read by then,
   // and the stage (with the character) is laid out only afterwards, on entering the scene.
   {

@@ -74,7 +74,10 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
 
   const AudioSO* openSound = assets.Find<AudioSO>(MENU_OPEN_SOUND);
   const AudioSO* closeSound = assets.Find<AudioSO>(MENU_CLOSE_SOUND);
-  auto menu = [&](Menu& m, StringVariable* id, bool backKey, bool sounds = true) {
+  // Keeps a built menu in its layout slot and gives it its id, the menu channels and sounds.
+  auto menu = [&](auto*& slot, auto& m, StringVariable* id, bool backKey,
+                  bool sounds = true) -> decltype(m) {
+    slot = &m;
     m.id = id;
     m.onCloseMenuEvent = channels.onCloseMenuEvent;
     m.openMenuEvent = channels.openMenuEvent;
@@ -82,12 +85,11 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
     m.closeMenuAudioSO = sounds ? closeSound : nullptr;
     m.canCloseWithAndroidBackButton = backKey;
     layout.menus.push_back(&m);
+    return m;
   };
 
   // The in-play display: a run passes through it without a sound.
-  InGameUi& inGame = InGameUi::Build(root, art);
-  layout.inGameUi = &inGame;
-  menu(inGame, ids.inGameUi, false, false);
+  InGameUi& inGame = menu(layout.inGameUi, InGameUi::Build(root, art), ids.inGameUi, false, false);
   inGame.levelCompleteEvent = channels.levelCompleteEvent;
   inGame.playerStateSO = in.playerState;
   inGame.gameStateSO = in.gameState;
@@ -111,9 +113,7 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   AnswerTyped<Vector2ScoreDataGameEventListener>(
       inGame.gameObject(), channels.spawnScoreEffectEvent, &inGame, &InGameUi::SpawnScore);
 
-  StartMenu& start = StartMenu::Build(root, art);
-  layout.startMenu = &start;
-  menu(start, ids.startMenu, false);
+  StartMenu& start = menu(layout.startMenu, StartMenu::Build(root, art), ids.startMenu, false);
   start.gameStartEvent = channels.gameStartEvent;
   start.playerPrefSO = in.playerPrefs;
   start.levelMenuID = ids.levelMenu;
@@ -122,9 +122,8 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
                   channels.updateBgmVolumeEvent);
   Answer(start.gameObject(), channels.refreshPlayerInfoEvent, &start, &StartMenu::UpdatePlayerInfo);
 
-  GameOverMenu& gameOver = GameOverMenu::Build(root, art);
-  layout.gameOverMenu = &gameOver;
-  menu(gameOver, ids.gameOverMenu, false);
+  GameOverMenu& gameOver =
+      menu(layout.gameOverMenu, GameOverMenu::Build(root, art), ids.gameOverMenu, false);
   gameOver.gameStateSO = in.gameState;
   gameOver.playerStateSO = in.playerState;
   gameOver.gamePendingEvent = channels.gamePendingEvent;
@@ -142,47 +141,41 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
     layout.reviveVideoButton = &video;
   }
 
-  LevelCompleteMenu& complete = LevelCompleteMenu::Build(root, art);
-  layout.levelCompleteMenu = &complete;
-  menu(complete, ids.levelCompleteMenu, false);
+  LevelCompleteMenu& complete = menu(layout.levelCompleteMenu, LevelCompleteMenu::Build(root, art),
+                                     ids.levelCompleteMenu, false);
   complete.gameStateSO = in.gameState;
   complete.playerStateSO = in.playerState;
   complete.playerPrefSO = in.playerPrefs;
   complete.askReviewMenuID = ids.askReviewMenu;
   complete.gamePendingEvent = channels.gamePendingEvent;
 
-  LevelMenu& levels =
-      LevelMenu::Build(root, art, assets, in.gameState, in.playerPrefs, channels.gameRestartEvent);
-  layout.levelMenu = &levels;
-  menu(levels, ids.levelMenu, true);
+  LevelMenu& levels = menu(
+      layout.levelMenu,
+      LevelMenu::Build(root, art, assets, in.gameState, in.playerPrefs, channels.gameRestartEvent),
+      ids.levelMenu, true);
   levels.dynamicPoolSO = in.pool;
 
   SettingsMenu::Parts settingsParts;
   settingsParts.fonts = in.fonts;
   settingsParts.sprites = in.uiSprites;
   settingsParts.canvasScale = canvasScale;
-  SettingsMenu& settings = SettingsMenu::Build(root, settingsParts);
+  SettingsMenu& settings =
+      menu(layout.settingsMenu, SettingsMenu::Build(root, settingsParts), ids.settingsMenu, true);
   WireSettingsMenu(settings, in.playerPrefs, channels.updateLocaleEvent,
                    channels.updateSfxVolumeEvent, channels.updateBgmVolumeEvent);
-  layout.settingsMenu = &settings;
-  menu(settings, ids.settingsMenu, true);
 
-  AskReviewMenu& review = AskReviewMenu::Build(root, art);
-  layout.askReviewMenu = &review;
   // The back key closes the prompt without an answer: it comes again at the next chance.
-  menu(review, ids.askReviewMenu, true);
+  AskReviewMenu& review =
+      menu(layout.askReviewMenu, AskReviewMenu::Build(root, art), ids.askReviewMenu, true);
   review.playerPrefSO = in.playerPrefs;
 
-  MessageMenu& message = MessageMenu::Build(root, art);
-  layout.messageMenu = &message;
-  menu(message, ids.messageMenu, true);
+  menu(layout.messageMenu, MessageMenu::Build(root, art), ids.messageMenu, true);
 
   // The blocker: a clear cover over everything while the player waits on the server.
   Blocker& blocker = MenuArt::CreateMenu<Blocker>("Blocker", root);
   blocker.gameObject().AddComponent<engine::UiImage>().SetColor({0.0f, 0.0f, 0.0f, 0.0f});
   blocker.gameObject().SetActive(false);
-  layout.blocker = &blocker;
-  menu(blocker, ids.blocker, false, false);
+  menu(layout.blocker, blocker, ids.blocker, false, false);
 
   // The background preload's label, at the foot of the screen over every menu.
   engine::UiText& loading = art.Text("PreloadLoadingText", root, "", 40, {0.5f, 0}, {0, 60},
