@@ -29,8 +29,8 @@
 namespace {
 
 using engine::Vector2;
-using game::ScoreData;
 using game::PopupTemplate;
+using game::ScoreData;
 using game::ScoreEffect;
 
 // The in-play display on a plain canvas (1080 x 1920 screen: one canvas unit
