@@ -8,6 +8,7 @@
 #include "engine/app/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontRegistry.h"
@@ -32,6 +33,7 @@
 #include "game/ui/GameOverMenu.h"
 #include "game/ui/InGameUi.h"
 #include "game/ui/LevelCompleteMenu.h"
+#include "game/ui/LevelItem.h"
 #include "game/ui/LevelMenu.h"
 #include "game/ui/MenuArt.h"
 #include "game/ui/MenuManager.h"
@@ -149,10 +151,11 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   complete.askReviewMenuID = ids.askReviewMenu;
   complete.gamePendingEvent = channels.gamePendingEvent;
 
-  LevelMenu& levels = menu(
-      layout.levelMenu,
-      LevelMenu::Build(root, art, assets, in.gameState, in.playerPrefs, channels.gameRestartEvent),
-      ids.levelMenu, true);
+  const engine::Template& levelItem =
+      RegisterLevelItem(assets, art, in.gameState, in.playerPrefs, channels.gameRestartEvent);
+  LevelMenu& levels =
+      menu(layout.levelMenu, LevelMenu::Build(root, art, levelItem), ids.levelMenu, true);
+  levels.playerPrefSO = in.playerPrefs;
   levels.dynamicPoolSO = in.pool;
 
   SettingsMenu::Parts settingsParts;
@@ -241,6 +244,22 @@ void MenuBuilder::StyleLabelsByScript(engine::Canvas& canvas, const engine::Font
     locale.chineseFontAsset = bold ? chineseBold : chinese;
     listener.GetResponse().Add(&locale, &LocaleText::UpdateLocalization);
   }
+}
+
+const engine::Template& MenuBuilder::RegisterLevelItem(engine::AssetRegistry& assets,
+                                                       const MenuArt& art, GameStateSO* gameState,
+                                                       PlayerPrefSO* prefs,
+                                                       GameEvent* gameRestartEvent) {
+  return assets.Create<engine::Template>(
+      "LevelItem",
+      engine::Template::Recipe([art, gameState, prefs, gameRestartEvent](
+                                   engine::Scene&, engine::Transform* parent) -> GameObject& {
+        LevelItem& item = LevelMenu::BuildLevelItem(art, parent);
+        item.gameStateSO = gameState;
+        item.playerPrefSO = prefs;
+        item.gameRestartEvent = gameRestartEvent;
+        return item.gameObject();
+      }));
 }
 
 void MenuBuilder::WireSoundButton(SoundButton& sound, PlayerPrefSO* prefs,
