@@ -5,8 +5,9 @@
 namespace protocol {
 namespace {
 
-void ToStderr(std::string_view line) {
-  std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(line.size()), line.data());
+void ToStderr(ProtocolLog::Level level, std::string_view line) {
+  std::fprintf(stderr, "%s: %.*s\n", level == ProtocolLog::Level::Error ? "error" : "warning",
+               static_cast<int>(line.size()), line.data());
 }
 
 ProtocolLog::Sink sink = ToStderr;

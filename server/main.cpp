@@ -126,7 +126,13 @@ int main(int argc, char** argv) {
 
   server::ServerLog log(stderr);
   protocolLog = &log;
-  protocol::ProtocolLog::SetSink([](std::string_view line) { protocolLog->Warning(line); });
+  protocol::ProtocolLog::SetSink([](protocol::ProtocolLog::Level level, std::string_view line) {
+    if (level == protocol::ProtocolLog::Level::Error) {
+      protocolLog->Error(line);
+    } else {
+      protocolLog->Warning(line);
+    }
+  });
   const int status = Serve(options, log);
   protocol::ProtocolLog::SetSink(nullptr);
   return status;

@@ -1,4 +1,4 @@
-#include "game/gameplay/BackgroundTemplates.h"
+#include "game/scene/BackgroundTemplates.h"
 
 #include <cmath>
 #include <optional>
@@ -15,8 +15,8 @@
 #include "game/gameplay/BackgroundItem.h"
 #include "game/gameplay/BackgroundPicture.h"
 #include "game/gameplay/BgBuilding.h"
-#include "game/levels/JsonFieldReader.h"
 #include "game/levels/SpriteManifest.h"
+#include "protocol/JsonReader.h"
 
 namespace game {
 namespace {
@@ -90,8 +90,8 @@ const engine::Sprite* BackgroundTemplates::LoadSprite(engine::TextureCache& text
   return sprite;
 }
 
-ParticlesSO::SpriteSource BackgroundTemplates::SpriteSourceFor(engine::TextureCache& textures,
-                                                               const SpriteManifest& manifest) {
+ParticleTemplates::SpriteSource BackgroundTemplates::SpriteSourceFor(
+    engine::TextureCache& textures, const SpriteManifest& manifest) {
   return [&textures, &manifest](std::string_view name) -> std::function<const engine::Sprite*()> {
     const ManifestSprite* found = manifest.Find(name);
     if (found == nullptr) {
@@ -101,9 +101,10 @@ ParticlesSO::SpriteSource BackgroundTemplates::SpriteSourceFor(engine::TextureCa
   };
 }
 
-DataLoadResult BackgroundTemplates::Register(engine::Engine& engine, engine::TextureCache& textures,
-                                             const std::vector<ManifestSprite>& sprites) {
-  DataLoadResult result;
+protocol::DataLoadResult BackgroundTemplates::Register(engine::Engine& engine,
+                                                       engine::TextureCache& textures,
+                                                       const std::vector<ManifestSprite>& sprites) {
+  protocol::DataLoadResult result;
   engine::AssetRegistry& assets = engine.assets();
   for (const ManifestSprite& entry : sprites) {
     const std::string& name = entry.name;
@@ -153,34 +154,34 @@ DataLoadResult BackgroundTemplates::Register(engine::Engine& engine, engine::Tex
                     return object;
                   }));
   }
-  JsonFieldReader::LogAll(result);
+  protocol::JsonReader::LogAll(result);
   return result;
 }
 
-DataLoadResult BackgroundTemplates::RegisterAll(engine::Engine& engine,
-                                                engine::TextureCache& textures,
-                                                const SpriteManifest& manifest,
-                                                ParticlesSO& particlesSO,
-                                                const std::filesystem::path& assetDir) {
-  DataLoadResult result = Register(engine, textures, manifest.sprites());
-  const DataLoadResult particles =
-      ParticlesSO::LoadFile(assetDir / "data" / "particles.json",
-                            SpriteSourceFor(textures, manifest), engine.assets(), particlesSO);
+protocol::DataLoadResult BackgroundTemplates::RegisterAll(engine::Engine& engine,
+                                                          engine::TextureCache& textures,
+                                                          const SpriteManifest& manifest,
+                                                          ParticlesSO& particlesSO,
+                                                          const std::filesystem::path& assetDir) {
+  protocol::DataLoadResult result = Register(engine, textures, manifest.sprites());
+  const protocol::DataLoadResult particles = ParticleTemplates::LoadFile(
+      assetDir / "data" / "particles.json", SpriteSourceFor(textures, manifest), engine.assets(),
+      particlesSO);
   result.errors.insert(result.errors.end(), particles.errors.begin(), particles.errors.end());
   result.warnings.insert(result.warnings.end(), particles.warnings.begin(),
                          particles.warnings.end());
   return result;
 }
 
-DataLoadResult BackgroundTemplates::RegisterAll(engine::Engine& engine,
-                                                engine::TextureCache& textures,
-                                                ParticlesSO& particlesSO,
-                                                const std::filesystem::path& assetDir) {
-  DataLoadResult result;
+protocol::DataLoadResult BackgroundTemplates::RegisterAll(engine::Engine& engine,
+                                                          engine::TextureCache& textures,
+                                                          ParticlesSO& particlesSO,
+                                                          const std::filesystem::path& assetDir) {
+  protocol::DataLoadResult result;
   const std::optional<SpriteManifest> manifest =
       SpriteManifest::LoadFile(assetDir / "data" / "sprites.json", assetDir, result);
   if (!manifest) {
-    JsonFieldReader::LogAll(result);
+    protocol::JsonReader::LogAll(result);
     return result;
   }
   return RegisterAll(engine, textures, *manifest, particlesSO, assetDir);
