@@ -19,7 +19,11 @@ void ProtocolLog::SetSink(Sink newSink) {
 }
 
 void ProtocolLog::Warning(std::string_view line) {
-  sink(line);
+  sink(Level::Warning, line);
+}
+
+void ProtocolLog::Error(std::string_view line) {
+  sink(Level::Error, line);
 }
 
 }  // namespace protocol
