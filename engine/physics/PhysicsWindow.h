@@ -1,0 +1,53 @@
+#pragma once
+
+// Inside the physics layer only (its sources include this; the game never does).
+
+#include <cstddef>
+#include <vector>
+
+namespace engine::detail {
+
+struct BodyRecord;
+
+// Which bodies take part in the step: those whose extent along x meets the window. The bodies
+// are kept sorted by their last known x, so the window is a binary search and a run of the list;
+// the few that reach farther than kWideReach from their origin are kept in a list of their own
+// and tested one by one. Bodies in the step have their x kept up to date by the world; those
+// outside are re-read a few per step, and all at once when the window jumps.
+class PhysicsWindow {
+ public:
+  static constexpr float WIDE_REACH = 8.0f;
+
+  void Set(float minX, float maxX);
+  void Clear() { hasWindow_ = false; }
+
+  // Add reads the record's x and radius.
+  void Add(BodyRecord& r);
+  void Remove(BodyRecord& r);
+  void Move(BodyRecord& r, float x);
+  void SetRadius(BodyRecord& r, float radius);
+
+  // Finds the bodies in the step now; fills those that joined it and those that left.
+  void Update(std::vector<BodyRecord*>& entering, std::vector<BodyRecord*>& leaving);
+  const std::vector<BodyRecord*>& active() const { return active_; }
+
+ private:
+  bool InWindow(const BodyRecord& r) const;
+  void Swap(std::size_t a, std::size_t b);
+  void Sort();
+  void Refresh(BodyRecord& r);
+  void RefreshFar();
+
+  std::vector<BodyRecord*> byX_;  // sorted by x once sorted_ holds
+  std::vector<BodyRecord*> wide_;
+  std::vector<BodyRecord*> active_;
+  std::vector<BodyRecord*> next_;
+  bool sorted_ = true;
+  bool hasWindow_ = false;
+  bool refreshAll_ = false;
+  float min_ = 0.0f;
+  float max_ = 0.0f;
+  std::size_t cursor_ = 0;
+};
+
+}  // namespace engine::detail
