@@ -17,6 +17,18 @@ namespace {
 // Pieces thinner than this cannot take part in contacts.
 constexpr float kMinHalfSize = b2_linearSlop;
 
+// A record that left, kept for the next one (with its lists' room), or a new one: pooled objects
+// come and go all the time.
+template <class Record>
+std::unique_ptr<Record> Reuse(std::vector<std::unique_ptr<Record>>& spare) {
+  if (spare.empty()) {
+    return std::make_unique<Record>();
+  }
+  std::unique_ptr<Record> record = std::move(spare.back());
+  spare.pop_back();
+  return record;
+}
+
 }  // namespace
 
 void NoteLocal(BodyRecord& r) {
@@ -80,7 +92,12 @@ BodyRecords::~BodyRecords() {
 // --- records ---
 
 BodyRecord& BodyRecords::NewBody(GameObject& object) {
-  auto& r = *bodies_.emplace_back(std::make_unique<BodyRecord>());
+  BodyRecord& r = *bodies_.emplace_back(Reuse(spareBodies_));
+  std::vector<ColliderRecord*> colliders = std::move(r.colliders);
+  colliders.clear();
+  r = BodyRecord{};
+  r.colliders = std::move(colliders);
+  r.colliders.reserve(2);  // a character: its capsule and its trigger
   r.id = nextId_++;
   r.object = &object;
   r.slot = bodies_.size() - 1;
@@ -91,6 +108,7 @@ void BodyRecords::FreeBody(BodyRecord& r) {
   const std::size_t slot = r.slot;
   std::swap(bodies_[slot], bodies_.back());
   bodies_[slot]->slot = slot;
+  spareBodies_.push_back(std::move(bodies_.back()));
   bodies_.pop_back();
 }
 
@@ -102,7 +120,12 @@ void BodyRecords::AddBody(RigidBody2D& body) {
 }
 
 void BodyRecords::AddCollider(Collider& collider) {
-  auto& cr = *colliders_.emplace_back(std::make_unique<ColliderRecord>());
+  ColliderRecord& cr = *colliders_.emplace_back(Reuse(spareColliders_));
+  std::vector<b2Fixture*> fixtures = std::move(cr.fixtures);
+  fixtures.clear();
+  cr = ColliderRecord{};
+  cr.fixtures = std::move(fixtures);
+  cr.fixtures.reserve(3);  // a capsule is three pieces
   cr.id = nextId_++;
   cr.collider = &collider;
   cr.slot = colliders_.size() - 1;
@@ -137,6 +160,7 @@ void BodyRecords::RemoveCollider(ColliderRecord& cr) {
   const std::size_t slot = cr.slot;
   std::swap(colliders_[slot], colliders_.back());
   colliders_[slot]->slot = slot;
+  spareColliders_.push_back(std::move(colliders_.back()));
   colliders_.pop_back();
 }
 

@@ -49,11 +49,10 @@ struct BodyRecord {
   Vector3 syncedLocal;
   float syncedLocalRotation = 0.0f;
   BodyRecord* carrier = nullptr;
-  // The window's view of the body: its last known x, its reach around it, its place in the index.
+  // The window's view of the body: its last known x, its reach around it, which list holds it.
   float x = 0.0f;
   float radius = 0.0f;
   bool wide = false;
-  std::size_t indexSlot = 0;
   std::uint32_t seenVersion = 0;  // the transform's world version when x was last read
   bool inStep = false;
   bool inNext = false;
@@ -132,6 +131,8 @@ class BodyRecords {
   std::uint32_t nextId_ = 1;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<BodyRecord>> spareBodies_;
+  std::vector<std::unique_ptr<ColliderRecord>> spareColliders_;
   std::vector<BodyRecord*> pendingBodies_;
   std::vector<ColliderRecord*> pendingColliders_;
   std::vector<ColliderRecord*> rehome_;

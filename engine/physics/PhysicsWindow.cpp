@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "engine/physics/BodyRecords.h"
@@ -12,17 +13,40 @@ namespace engine::detail {
 
 namespace {
 
-// A body moved past more neighbours than this leaves the list to be sorted again before the next
-// look-up: small moves keep it in order at once, a long row laid out anew is sorted once.
-constexpr std::size_t kNearMove = 8;
 // Bodies outside the step whose place is re-read per step, to notice moves made by code.
 constexpr std::size_t kFarReadsPerStep = 8;
+// Sized for a busy screen, so that steady play does not grow the lists a step at a time.
+constexpr std::size_t kInitialBodies = 64;
 
-bool ByX(const BodyRecord* a, const BodyRecord* b) {
-  return a->x < b->x;
+bool Below(const auto& entry, float x) {
+  return entry.x < x;
+}
+
+bool Above(float x, const auto& entry) {
+  return x < entry.x;
+}
+
+// The new x of a body outside the step that code moved, read unless its transform kept its
+// place since last read.
+std::optional<float> Reread(BodyRecord& r) {
+  const Transform& t = r.object->transform();
+  if (r.inStep || t.worldVersion() == r.seenVersion) {
+    return std::nullopt;
+  }
+  const Pose p = ReadPose(t);
+  r.seenVersion = t.worldVersion();
+  if (!std::isfinite(p.position.x) || p.position.x == r.x) {
+    return std::nullopt;
+  }
+  return p.position.x;
 }
 
 }  // namespace
+
+PhysicsWindow::PhysicsWindow() {
+  active_.reserve(kInitialBodies);
+  next_.reserve(kInitialBodies);
+}
 
 void PhysicsWindow::Set(float minX, float maxX) {
   if (hasWindow_ && (maxX < min_ || minX > max_)) {
@@ -35,21 +59,26 @@ void PhysicsWindow::Set(float minX, float maxX) {
 
 void PhysicsWindow::Add(BodyRecord& r) {
   r.wide = r.radius > WIDE_REACH;
-  std::vector<BodyRecord*>& list = r.wide ? wide_ : byX_;
-  r.indexSlot = list.size();
-  list.push_back(&r);
-  if (!r.wide) {
-    Move(r, r.x);
+  if (r.wide) {
+    wide_.push_back(&r);
+  } else {
+    byX_.insert(std::upper_bound(byX_.begin(), byX_.end(), r.x, Above<Entry>), {r.x, &r});
   }
 }
 
+PhysicsWindow::Entries::iterator PhysicsWindow::Find(const BodyRecord& r) {
+  auto at = std::lower_bound(byX_.begin(), byX_.end(), r.x, Below<Entry>);
+  while (at->body != &r) {
+    ++at;
+  }
+  return at;
+}
+
 void PhysicsWindow::Remove(BodyRecord& r) {
-  std::vector<BodyRecord*>& list = r.wide ? wide_ : byX_;
-  list[r.indexSlot] = list.back();
-  list[r.indexSlot]->indexSlot = r.indexSlot;
-  list.pop_back();
-  if (!r.wide) {
-    sorted_ = false;
+  if (r.wide) {
+    std::erase(wide_, &r);
+  } else {
+    byX_.erase(Find(r));
   }
   if (r.inStep) {
     std::erase(active_, &r);
@@ -57,101 +86,83 @@ void PhysicsWindow::Remove(BodyRecord& r) {
   }
 }
 
-void PhysicsWindow::Swap(std::size_t a, std::size_t b) {
-  std::swap(byX_[a], byX_[b]);
-  byX_[a]->indexSlot = a;
-  byX_[b]->indexSlot = b;
-}
-
+// The body's entry slides to its new place; the ones it passes move up by one.
 void PhysicsWindow::Move(BodyRecord& r, float x) {
-  r.x = x;
-  if (r.wide || !sorted_) {
+  if (r.wide) {
+    r.x = x;
     return;
   }
-  std::size_t at = r.indexSlot;
-  for (std::size_t n = 0; n < kNearMove && at > 0 && byX_[at - 1]->x > x; ++n, --at) {
-    Swap(at, at - 1);
+  const auto from = Find(r);
+  r.x = x;
+  from->x = x;
+  if (from + 1 != byX_.end() && (from + 1)->x < x) {
+    std::rotate(from, from + 1, std::upper_bound(from + 1, byX_.end(), x, Above<Entry>));
+  } else if (from != byX_.begin() && (from - 1)->x > x) {
+    std::rotate(std::upper_bound(byX_.begin(), from, x, Above<Entry>), from, from + 1);
   }
-  for (std::size_t n = 0; n < kNearMove && at + 1 < byX_.size() && byX_[at + 1]->x < x; ++n, ++at) {
-    Swap(at, at + 1);
-  }
-  sorted_ = (at == 0 || byX_[at - 1]->x <= x) && (at + 1 == byX_.size() || byX_[at + 1]->x >= x);
 }
 
 void PhysicsWindow::SetRadius(BodyRecord& r, float radius) {
+  if (!r.placed || r.wide == (radius > WIDE_REACH)) {
+    r.radius = radius;
+    return;
+  }
+  // Only its list changes: it stays in the step if it is in it.
+  const bool inStep = r.inStep;
+  r.inStep = false;
+  Remove(r);
   r.radius = radius;
-  if (r.placed && r.wide != (radius > WIDE_REACH)) {
-    const bool inStep = r.inStep;
-    r.inStep = false;  // stays in the step: only its list changes
-    Remove(r);
-    r.inStep = inStep;
-    Add(r);
-  }
-}
-
-void PhysicsWindow::Sort() {
-  std::sort(byX_.begin(), byX_.end(), ByX);
-  for (std::size_t i = 0; i < byX_.size(); ++i) {
-    byX_[i]->indexSlot = i;
-  }
-  sorted_ = true;
+  Add(r);
+  r.inStep = inStep;
 }
 
 bool PhysicsWindow::InWindow(const BodyRecord& r) const {
   return r.x + r.radius >= min_ && r.x - r.radius <= max_;
 }
 
-// Re-reads the place of a body outside the step unless its transform kept it since last read.
-void PhysicsWindow::Refresh(BodyRecord& r) {
-  const Transform& t = r.object->transform();
-  if (t.worldVersion() == r.seenVersion) {
-    return;
-  }
-  const Pose p = ReadPose(t);
-  r.seenVersion = t.worldVersion();
-  if (std::isfinite(p.position.x)) {
-    Move(r, p.position.x);
-  }
-}
-
 void PhysicsWindow::RefreshFar() {
-  auto refreshOutside = [this](BodyRecord* r) {
-    if (!r->inStep) {
-      Refresh(*r);
-    }
-  };
   if (refreshAll_) {
     refreshAll_ = false;
-    // Moving changes places in the list: a copy keeps every body read once.
-    next_ = byX_;
-    std::for_each(next_.begin(), next_.end(), refreshOutside);
+    for (Entry& e : byX_) {
+      if (const std::optional<float> x = Reread(*e.body)) {
+        e.x = *x;
+        e.body->x = *x;
+      }
+    }
+    std::sort(byX_.begin(), byX_.end(), [](const Entry& a, const Entry& b) { return a.x < b.x; });
   } else {
     for (std::size_t n = 0; n < kFarReadsPerStep && n < byX_.size(); ++n) {
       cursor_ = cursor_ + 1 < byX_.size() ? cursor_ + 1 : 0;
-      refreshOutside(byX_[cursor_]);
+      BodyRecord& r = *byX_[cursor_].body;
+      if (const std::optional<float> x = Reread(r)) {
+        Move(r, *x);
+      }
     }
   }
-  std::for_each(wide_.begin(), wide_.end(), refreshOutside);
+  for (BodyRecord* r : wide_) {
+    if (const std::optional<float> x = Reread(*r)) {
+      r->x = *x;
+    }
+  }
 }
 
 void PhysicsWindow::Update(std::vector<BodyRecord*>& entering, std::vector<BodyRecord*>& leaving) {
   next_.clear();
   if (hasWindow_) {
     RefreshFar();
-    next_.clear();
-    if (!sorted_) {
-      Sort();
+    const auto first = std::lower_bound(byX_.begin(), byX_.end(), min_ - WIDE_REACH, Below<Entry>);
+    const auto last = std::upper_bound(first, byX_.end(), max_ + WIDE_REACH, Above<Entry>);
+    for (auto e = first; e != last; ++e) {
+      if (InWindow(*e->body)) {
+        next_.push_back(e->body);
+      }
     }
-    const auto first = std::lower_bound(byX_.begin(), byX_.end(), min_ - WIDE_REACH,
-                                        [](const BodyRecord* r, float x) { return r->x < x; });
-    const auto last = std::upper_bound(first, byX_.end(), max_ + WIDE_REACH,
-                                       [](float x, const BodyRecord* r) { return x < r->x; });
-    std::copy_if(first, last, std::back_inserter(next_),
-                 [this](const BodyRecord* r) { return InWindow(*r); });
     std::copy_if(wide_.begin(), wide_.end(), std::back_inserter(next_),
                  [this](const BodyRecord* r) { return InWindow(*r); });
   } else {
-    next_.insert(next_.end(), byX_.begin(), byX_.end());
+    for (const Entry& e : byX_) {
+      next_.push_back(e.body);
+    }
     next_.insert(next_.end(), wide_.begin(), wide_.end());
   }
   entering.clear();

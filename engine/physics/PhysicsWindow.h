@@ -11,12 +11,14 @@ struct BodyRecord;
 
 // Which bodies take part in the step: those whose extent along x meets the window. The bodies
 // are kept sorted by their last known x, so the window is a binary search and a run of the list;
-// the few that reach farther than kWideReach from their origin are kept in a list of their own
+// the few that reach farther than WIDE_REACH from their origin are kept in a list of their own
 // and tested one by one. Bodies in the step have their x kept up to date by the world; those
 // outside are re-read a few per step, and all at once when the window jumps.
 class PhysicsWindow {
  public:
   static constexpr float WIDE_REACH = 8.0f;
+
+  PhysicsWindow();
 
   void Set(float minX, float maxX);
   void Clear() { hasWindow_ = false; }
@@ -32,17 +34,21 @@ class PhysicsWindow {
   const std::vector<BodyRecord*>& active() const { return active_; }
 
  private:
+  // The x is kept beside the body, so that a search reads one array.
+  struct Entry {
+    float x = 0.0f;
+    BodyRecord* body = nullptr;
+  };
+  using Entries = std::vector<Entry>;
+
+  Entries::iterator Find(const BodyRecord& r);
   bool InWindow(const BodyRecord& r) const;
-  void Swap(std::size_t a, std::size_t b);
-  void Sort();
-  void Refresh(BodyRecord& r);
   void RefreshFar();
 
-  std::vector<BodyRecord*> byX_;  // sorted by x once sorted_ holds
+  Entries byX_;
   std::vector<BodyRecord*> wide_;
   std::vector<BodyRecord*> active_;
   std::vector<BodyRecord*> next_;
-  bool sorted_ = true;
   bool hasWindow_ = false;
   bool refreshAll_ = false;
   float min_ = 0.0f;

@@ -94,7 +94,7 @@ struct PhysicsWorld::Impl {
   explicit Impl(PhysicsWorld& owner)
       : world(b2Vec2(0.0f, -9.81f)), records(owner, world, window), contacts(owner) {
     world.SetContactListener(&contacts);
-    for (std::vector<BodyRecord*>* list : {&entering, &leaving, &moved, &carried}) {
+    for (std::vector<BodyRecord*>* list : {&entering, &leaving, &moved, &carried, &sleepers}) {
       list->reserve(kInitialBodies);
     }
   }
@@ -109,6 +109,7 @@ struct PhysicsWorld::Impl {
   // that their parent's body carried.
   std::vector<BodyRecord*> moved;
   std::vector<BodyRecord*> carried;
+  std::vector<BodyRecord*> sleepers;  // dynamic bodies asleep once the moved ones are placed
 
   void UpdateWindow() {
     window.Update(entering, leaving);
@@ -150,6 +151,14 @@ struct PhysicsWorld::Impl {
       }
       detail::NoteLocal(*r);
       records.CheckColliders(*r);
+    }
+    sleepers.clear();
+    if (!moved.empty()) {
+      for (BodyRecord* r : active) {
+        if (r->body != nullptr && r->body->GetType() == b2_dynamicBody && !r->body->IsAwake()) {
+          sleepers.push_back(r);
+        }
+      }
     }
     for (BodyRecord* r : moved) {
       WakeMoved(*r);
@@ -201,9 +210,8 @@ struct PhysicsWorld::Impl {
   // of its fixtures as the broad phase's enlarged boxes may reach.
   bool NearSleeper(const BodyRecord& r) const {
     constexpr float kReach = 10.0f * b2_aabbExtension;
-    for (const BodyRecord* other : window.active()) {
-      if (other->body == nullptr || other->body->GetType() != b2_dynamicBody ||
-          other->body->IsAwake() || other->carrier == &r) {
+    for (const BodyRecord* other : sleepers) {
+      if (other->carrier == &r) {
         continue;
       }
       const b2AABB there = detail::BoxOf(*other->body);
