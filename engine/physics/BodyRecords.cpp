@@ -173,7 +173,6 @@ void BodyRecords::Place(BodyRecord& r) {
   r.syncedPosition = p.finite ? p.position : Vector2{};
   r.syncedRotation = p.finite ? p.rotation : 0.0f;
   r.x = r.syncedPosition.x;
-  r.seenVersion = r.object->transform().worldVersion();
   window_.Add(r);
 }
 

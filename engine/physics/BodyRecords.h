@@ -53,7 +53,6 @@ struct BodyRecord {
   float x = 0.0f;
   float radius = 0.0f;
   bool wide = false;
-  std::uint32_t seenVersion = 0;  // the transform's world version when x was last read
   bool inStep = false;
   bool inNext = false;
   bool badPoseLogged = false;

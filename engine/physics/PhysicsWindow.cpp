@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -26,16 +25,16 @@ bool Above(float x, const auto& entry) {
   return x < entry.x;
 }
 
-// The new x of a body outside the step that code moved, read unless its transform kept its
-// place since last read.
-std::optional<float> Reread(BodyRecord& r) {
-  const Transform& t = r.object->transform();
-  if (r.inStep || t.worldVersion() == r.seenVersion) {
+// The new x of a body whose transform code moved, read unless the transform kept its place since
+// last read (bodies in the step are kept up to date by the world; reading one is harmless).
+template <class Entry>
+std::optional<float> Reread(Entry& e) {
+  if (e.transform->worldVersion() == e.seenVersion) {
     return std::nullopt;
   }
-  const Pose p = ReadPose(t);
-  r.seenVersion = t.worldVersion();
-  if (!std::isfinite(p.position.x) || p.position.x == r.x) {
+  const Pose p = ReadPose(*e.transform);
+  e.seenVersion = e.transform->worldVersion();
+  if (!std::isfinite(p.position.x) || p.position.x == e.x) {
     return std::nullopt;
   }
   return p.position.x;
@@ -44,8 +43,9 @@ std::optional<float> Reread(BodyRecord& r) {
 }  // namespace
 
 PhysicsWindow::PhysicsWindow() {
-  active_.reserve(kInitialBodies);
-  next_.reserve(kInitialBodies);
+  for (std::vector<BodyRecord*>* list : {&active_, &next_, &entering_, &leaving_}) {
+    list->reserve(kInitialBodies);
+  }
 }
 
 void PhysicsWindow::Set(float minX, float maxX) {
@@ -58,15 +58,28 @@ void PhysicsWindow::Set(float minX, float maxX) {
 }
 
 void PhysicsWindow::Add(BodyRecord& r) {
+  // Every body may take part at once (no window, or a wide one): the lists get room for all
+  // while bodies join, so that no step grows them.
+  const std::size_t count = byX_.size() + wide_.size() + 1;
+  if (next_.capacity() < count) {
+    for (std::vector<BodyRecord*>* list : {&active_, &next_, &entering_, &leaving_}) {
+      list->reserve(2 * count);
+    }
+  }
   r.wide = r.radius > WIDE_REACH;
+  const Transform& t = r.object->transform();
+  const Entry e{r.x, t.worldVersion(), &r, &t};
   if (r.wide) {
-    wide_.push_back(&r);
+    wide_.push_back(e);
   } else {
-    byX_.insert(std::upper_bound(byX_.begin(), byX_.end(), r.x, Above<Entry>), {r.x, &r});
+    byX_.insert(std::upper_bound(byX_.begin(), byX_.end(), r.x, Above<Entry>), e);
   }
 }
 
 PhysicsWindow::Entries::iterator PhysicsWindow::Find(const BodyRecord& r) {
+  if (r.wide) {
+    return std::find_if(wide_.begin(), wide_.end(), [&r](const Entry& e) { return e.body == &r; });
+  }
   auto at = std::lower_bound(byX_.begin(), byX_.end(), r.x, Below<Entry>);
   while (at->body != &r) {
     ++at;
@@ -75,11 +88,7 @@ PhysicsWindow::Entries::iterator PhysicsWindow::Find(const BodyRecord& r) {
 }
 
 void PhysicsWindow::Remove(BodyRecord& r) {
-  if (r.wide) {
-    std::erase(wide_, &r);
-  } else {
-    byX_.erase(Find(r));
-  }
+  (r.wide ? wide_ : byX_).erase(Find(r));
   if (r.inStep) {
     std::erase(active_, &r);
     r.inStep = false;
@@ -88,13 +97,12 @@ void PhysicsWindow::Remove(BodyRecord& r) {
 
 // The body's entry slides to its new place; the ones it passes move up by one.
 void PhysicsWindow::Move(BodyRecord& r, float x) {
-  if (r.wide) {
-    r.x = x;
-    return;
-  }
   const auto from = Find(r);
   r.x = x;
   from->x = x;
+  if (r.wide) {
+    return;
+  }
   if (from + 1 != byX_.end() && (from + 1)->x < x) {
     std::rotate(from, from + 1, std::upper_bound(from + 1, byX_.end(), x, Above<Entry>));
   } else if (from != byX_.begin() && (from - 1)->x > x) {
@@ -121,32 +129,28 @@ bool PhysicsWindow::InWindow(const BodyRecord& r) const {
 }
 
 void PhysicsWindow::RefreshFar() {
+  auto reread = [](Entry& e) {
+    if (const std::optional<float> x = Reread(e)) {
+      e.x = *x;
+      e.body->x = *x;
+    }
+  };
   if (refreshAll_) {
     refreshAll_ = false;
-    for (Entry& e : byX_) {
-      if (const std::optional<float> x = Reread(*e.body)) {
-        e.x = *x;
-        e.body->x = *x;
-      }
-    }
+    std::for_each(byX_.begin(), byX_.end(), reread);
     std::sort(byX_.begin(), byX_.end(), [](const Entry& a, const Entry& b) { return a.x < b.x; });
   } else {
     for (std::size_t n = 0; n < kFarReadsPerStep && n < byX_.size(); ++n) {
       cursor_ = cursor_ + 1 < byX_.size() ? cursor_ + 1 : 0;
-      BodyRecord& r = *byX_[cursor_].body;
-      if (const std::optional<float> x = Reread(r)) {
-        Move(r, *x);
+      if (const std::optional<float> x = Reread(byX_[cursor_])) {
+        Move(*byX_[cursor_].body, *x);
       }
     }
   }
-  for (BodyRecord* r : wide_) {
-    if (const std::optional<float> x = Reread(*r)) {
-      r->x = *x;
-    }
-  }
+  std::for_each(wide_.begin(), wide_.end(), reread);
 }
 
-void PhysicsWindow::Update(std::vector<BodyRecord*>& entering, std::vector<BodyRecord*>& leaving) {
+void PhysicsWindow::Update() {
   next_.clear();
   if (hasWindow_) {
     RefreshFar();
@@ -157,30 +161,34 @@ void PhysicsWindow::Update(std::vector<BodyRecord*>& entering, std::vector<BodyR
         next_.push_back(e->body);
       }
     }
-    std::copy_if(wide_.begin(), wide_.end(), std::back_inserter(next_),
-                 [this](const BodyRecord* r) { return InWindow(*r); });
-  } else {
-    for (const Entry& e : byX_) {
-      next_.push_back(e.body);
+    for (const Entry& e : wide_) {
+      if (InWindow(*e.body)) {
+        next_.push_back(e.body);
+      }
     }
-    next_.insert(next_.end(), wide_.begin(), wide_.end());
+  } else {
+    for (const Entries* list : {&byX_, &wide_}) {
+      for (const Entry& e : *list) {
+        next_.push_back(e.body);
+      }
+    }
   }
-  entering.clear();
-  leaving.clear();
+  entering_.clear();
+  leaving_.clear();
   for (BodyRecord* r : next_) {
     r->inNext = true;
   }
   for (BodyRecord* r : active_) {
     r->inStep = r->inNext;
     if (!r->inNext) {
-      leaving.push_back(r);
+      leaving_.push_back(r);
     }
   }
   for (BodyRecord* r : next_) {
     r->inNext = false;
     if (!r->inStep) {
       r->inStep = true;
-      entering.push_back(r);
+      entering_.push_back(r);
     }
   }
   std::swap(active_, next_);

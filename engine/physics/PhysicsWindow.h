@@ -3,7 +3,12 @@
 // Inside the physics layer only (its sources include this; the game never does).
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
+
+namespace engine {
+class Transform;
+}
 
 namespace engine::detail {
 
@@ -23,21 +28,26 @@ class PhysicsWindow {
   void Set(float minX, float maxX);
   void Clear() { hasWindow_ = false; }
 
-  // Add reads the record's x and radius.
+  // Add reads the record's x and radius, and takes its transform's world version as read.
   void Add(BodyRecord& r);
   void Remove(BodyRecord& r);
   void Move(BodyRecord& r, float x);
   void SetRadius(BodyRecord& r, float radius);
 
-  // Finds the bodies in the step now; fills those that joined it and those that left.
-  void Update(std::vector<BodyRecord*>& entering, std::vector<BodyRecord*>& leaving);
+  // Finds the bodies in the step now, those that joined it and those that left.
+  void Update();
   const std::vector<BodyRecord*>& active() const { return active_; }
+  const std::vector<BodyRecord*>& entering() const { return entering_; }
+  const std::vector<BodyRecord*>& leaving() const { return leaving_; }
 
  private:
-  // The x is kept beside the body, so that a search reads one array.
+  // What a search and a round of re-reads look at, kept side by side in one array: the body's x
+  // and its transform with the transform's world version when x was last read.
   struct Entry {
     float x = 0.0f;
+    std::uint32_t seenVersion = 0;
     BodyRecord* body = nullptr;
+    const Transform* transform = nullptr;
   };
   using Entries = std::vector<Entry>;
 
@@ -46,9 +56,11 @@ class PhysicsWindow {
   void RefreshFar();
 
   Entries byX_;
-  std::vector<BodyRecord*> wide_;
+  Entries wide_;
   std::vector<BodyRecord*> active_;
   std::vector<BodyRecord*> next_;
+  std::vector<BodyRecord*> entering_;
+  std::vector<BodyRecord*> leaving_;
   bool hasWindow_ = false;
   bool refreshAll_ = false;
   float min_ = 0.0f;

@@ -90,11 +90,14 @@ void RestoreFrozenAxes(BodyRecord& r) {
 
 }  // namespace
 
+// The parts of the step: the records and their Box2D bodies (BodyRecords), which of them take
+// part (PhysicsWindow) and the contacts (ContactQueue). Here: the poses copied between transforms
+// and bodies, and what a move by code wakes.
 struct PhysicsWorld::Impl {
   explicit Impl(PhysicsWorld& owner)
       : world(b2Vec2(0.0f, -9.81f)), records(owner, world, window), contacts(owner) {
     world.SetContactListener(&contacts);
-    for (std::vector<BodyRecord*>* list : {&entering, &leaving, &moved, &carried, &sleepers}) {
+    for (std::vector<BodyRecord*>* list : {&moved, &carried, &sleepers}) {
       list->reserve(kInitialBodies);
     }
   }
@@ -103,8 +106,6 @@ struct PhysicsWorld::Impl {
   detail::PhysicsWindow window;
   detail::BodyRecords records;
   detail::ContactQueue contacts;
-  std::vector<BodyRecord*> entering;
-  std::vector<BodyRecord*> leaving;
   // Bodies whose transform was moved by code since the last sync, and of those the dynamic ones
   // that their parent's body carried.
   std::vector<BodyRecord*> moved;
@@ -112,11 +113,11 @@ struct PhysicsWorld::Impl {
   std::vector<BodyRecord*> sleepers;  // dynamic bodies asleep once the moved ones are placed
 
   void UpdateWindow() {
-    window.Update(entering, leaving);
-    for (BodyRecord* r : leaving) {
+    window.Update();
+    for (BodyRecord* r : window.leaving()) {
       records.DestroyBody(*r);
     }
-    for (BodyRecord* r : entering) {
+    for (BodyRecord* r : window.entering()) {
       records.CreateBody(*r);
     }
   }
