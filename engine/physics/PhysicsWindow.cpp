@@ -25,21 +25,6 @@ bool Above(float x, const auto& entry) {
   return x < entry.x;
 }
 
-// The new x of a body whose transform code moved, read unless the transform kept its place since
-// last read (bodies in the step are kept up to date by the world; reading one is harmless).
-template <class Entry>
-std::optional<float> Reread(Entry& e) {
-  if (e.transform->worldVersion() == e.seenVersion) {
-    return std::nullopt;
-  }
-  const Pose p = ReadPose(*e.transform);
-  e.seenVersion = e.transform->worldVersion();
-  if (!std::isfinite(p.position.x) || p.position.x == e.x) {
-    return std::nullopt;
-  }
-  return p.position.x;
-}
-
 }  // namespace
 
 PhysicsWindow::PhysicsWindow() {
@@ -126,6 +111,20 @@ void PhysicsWindow::SetRadius(BodyRecord& r, float radius) {
 
 bool PhysicsWindow::InWindow(const BodyRecord& r) const {
   return r.x + r.radius >= min_ && r.x - r.radius <= max_;
+}
+
+// The new x of a body whose transform code moved, read unless the transform kept its place since
+// last read (bodies in the step are kept up to date by the world; reading one is harmless).
+std::optional<float> PhysicsWindow::Reread(Entry& e) {
+  if (e.transform->worldVersion() == e.seenVersion) {
+    return std::nullopt;
+  }
+  const Pose p = ReadPose(*e.transform);
+  e.seenVersion = e.transform->worldVersion();
+  if (!std::isfinite(p.position.x) || p.position.x == e.x) {
+    return std::nullopt;
+  }
+  return p.position.x;
 }
 
 void PhysicsWindow::RefreshFar() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -53,6 +54,7 @@ class PhysicsWindow {
 
   Entries::iterator Find(const BodyRecord& r);
   bool InWindow(const BodyRecord& r) const;
+  static std::optional<float> Reread(Entry& e);
   void RefreshFar();
 
   Entries byX_;
