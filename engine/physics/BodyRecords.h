@@ -53,8 +53,8 @@ struct BodyRecord {
   float x = 0.0f;
   float radius = 0.0f;
   bool wide = false;
-  bool inStep = false;
-  bool inNext = false;
+  bool inStep = false;  // in the window's list of bodies in the step
+  bool inNext = false;  // marked while the window picks the next such list
   bool badPoseLogged = false;
 };
 
