@@ -4,24 +4,21 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/device/Device.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/data/GameUtil.h"
+#include "game/core/GameUtil.h"
 #include "game/data/IsoDateTime.h"
-#include "game/data/JsonReader.h"
-#include "game/data/JsonRecord.h"
-#include "game/levels/LevelCollectionSO.h"
-#include "game/ui/localization/LocalizationService.h"
-#include "game/ui/localization/SystemLanguage.h"
+#include "protocol/JsonReader.h"
+#include "protocol/JsonRecord.h"
 
 namespace game {
 namespace {
 
 constexpr int SAVE_ID_LENGTH = 16;
 
-UserModel NewUser() {
-  return JsonRecord::Read<UserModel>(UserModel::NEW_USER_JSON).value_or(UserModel{});
+protocol::UserModel NewUser() {
+  return protocol::JsonRecord::Read<protocol::UserModel>(protocol::UserModel::NEW_USER_JSON)
+      .value_or(protocol::UserModel{});
 }
 
 float ClampVolume(float volume) {
@@ -36,6 +33,14 @@ float ClampVolume(float volume) {
 void PlayerPrefSO::Attach(engine::KeyValueStore& store, engine::CredentialStore& credentials) {
   store_ = &store;
   credentials_ = &credentials;
+}
+
+void PlayerPrefSO::SetStartLanguage(StartLanguage start) {
+  startLanguage_ = std::move(start);
+}
+
+void PlayerPrefSO::SetStageCheck(StageCheck check) {
+  checkStage_ = std::move(check);
 }
 
 void PlayerPrefSO::SetClock(Clock clock) {
@@ -74,7 +79,7 @@ bool PlayerPrefSO::ReadFlag(std::string_view key) const {
   return GameUtil::ToBool(std::to_string(stored));
 }
 
-UserModel PlayerPrefSO::LoadUser() {
+protocol::UserModel PlayerPrefSO::LoadUser() {
   if (store_ == nullptr || !store_->HasKey(USER_KEY)) {
     return NewUser();
   }
@@ -84,15 +89,16 @@ UserModel PlayerPrefSO::LoadUser() {
         "PlayerPrefSO: the stored user record is not a text; starting from the new-player record");
     return NewUser();
   }
-  const std::optional<nlohmann::json> value = JsonRecord::Parse(*text, UserModel::RECORD_NAME);
+  const std::optional<nlohmann::json> value =
+      protocol::JsonRecord::Parse(*text, protocol::UserModel::RECORD_NAME);
   if (!value) {
     return Unreadable(*text, "it is not JSON");
   }
   if (!value->is_object()) {
     return Unreadable(*text, "it is not a JSON object");
   }
-  UserModel record;
-  JsonReader reader(*value, std::string(UserModel::RECORD_NAME));
+  protocol::UserModel record;
+  protocol::JsonReader reader(*value, std::string(protocol::UserModel::RECORD_NAME));
   record.Read(reader);
   if (reader.problems() > 0) {
     // The fields that read are kept; the text keeps what the others held.
@@ -107,13 +113,13 @@ UserModel PlayerPrefSO::LoadUser() {
     engine::Log::Warning("PlayerPrefSO: the stored unlocked stage " +
                          std::to_string(record.unlocked_stage) + " is below 0, read as 0");
     record.unlocked_stage = 0;
-  } else if (!LevelCollectionSO::CheckStage(record.unlocked_stage, "stored user record")) {
+  } else if (checkStage_ && !checkStage_(record.unlocked_stage, "stored user record")) {
     return Unreadable(*text, "its unlocked stage is past the last stage");
   }
   return record;
 }
 
-UserModel PlayerPrefSO::Unreadable(const std::string& text, std::string_view why) {
+protocol::UserModel PlayerPrefSO::Unreadable(const std::string& text, std::string_view why) {
   std::string line = "PlayerPrefSO: the stored user record does not read (" + std::string(why) +
                      "); starting from the new-player record";
   if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
@@ -125,21 +131,16 @@ UserModel PlayerPrefSO::Unreadable(const std::string& text, std::string_view why
 }
 
 void PlayerPrefSO::InitLanguage() {
-  LocalizationService* service = LocalizationService::Instance();
-  if (service == nullptr) {
+  if (!startLanguage_) {
     return;
   }
-  std::string language;
+  std::optional<std::string> chosen;
   if (store_ != nullptr && store_->HasKey(LANGUAGE_KEY)) {
-    language = store_->GetString(LANGUAGE_KEY).value_or("");
-  } else {
-    const engine::Device* device = service->engine().Find<engine::Device>();
-    const engine::DeviceLanguage deviceLanguage =
-        device != nullptr ? device->language() : engine::DeviceLanguage{"en", ""};
-    language = std::string(LanguageCodeName(SystemLanguage::ToLanguageCode(deviceLanguage)));
+    chosen = store_->GetString(LANGUAGE_KEY).value_or("");
   }
-  currentLanguage_ = language;
-  service->SetLocalization(language);
+  if (std::optional<std::string> language = startLanguage_(chosen)) {
+    currentLanguage_ = std::move(*language);
+  }
 }
 
 void PlayerPrefSO::SaveUserInPlayerPref() {
@@ -148,12 +149,12 @@ void PlayerPrefSO::SaveUserInPlayerPref() {
   }
   userModel_.updated_at = IsoDateTime::FormatLocal(Now());
   if (engine::KeyValueStore* store = Store("the user record")) {
-    store->SetString(USER_KEY, JsonRecord::Write(userModel_));
+    store->SetString(USER_KEY, protocol::JsonRecord::Write(userModel_));
   }
   SetHasLocalUnsavedChanges(true);
 }
 
-void PlayerPrefSO::InitUserWithServerData(UserModel serverUserModel) {
+void PlayerPrefSO::InitUserWithServerData(protocol::UserModel serverUserModel) {
   const std::string oldSaveId = userModel_.save_id;
   std::string saveId =
       !serverUserModel.save_id.empty() && oldSaveId.empty() ? serverUserModel.save_id : oldSaveId;
@@ -164,7 +165,7 @@ void PlayerPrefSO::InitUserWithServerData(UserModel serverUserModel) {
   SaveUserInPlayerPref();
 }
 
-void PlayerPrefSO::SetAccessToken(const std::optional<TokenModel>& tokenModel) {
+void PlayerPrefSO::SetAccessToken(const std::optional<protocol::TokenModel>& tokenModel) {
   if (tokenModel) {
     accessToken_ = tokenModel->token;
     accessTokenExpire_ = tokenModel->expire;

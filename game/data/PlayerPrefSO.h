@@ -1,14 +1,15 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/DataAsset.h"
-#include "game/data/TokenModel.h"
-#include "game/data/UserModel.h"
+#include "protocol/TokenModel.h"
+#include "protocol/UserModel.h"
 
 namespace engine {
 class CredentialStore;
@@ -25,12 +26,23 @@ namespace game {
 class PlayerPrefSO : public engine::DataAsset {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
+  // Shows the language a start opens in, given the player's stored choice (none when never
+  // chosen), and gives its code; none when no texts are there to show it in.
+  using StartLanguage =
+      std::function<std::optional<std::string>(const std::optional<std::string>& chosen)>;
+  // Whether a stored unlocked stage is one the game lays out; source names it in the log line.
+  using StageCheck = std::function<bool(std::int64_t stage, std::string_view source)>;
 
   // Where an unreadable stored user record is kept for recovery.
   static constexpr std::string_view USER_UNREADABLE_KEY = "user_unreadable";
 
   // The stores behind the preferences; both must outlive every later call.
   void Attach(engine::KeyValueStore& store, engine::CredentialStore& credentials);
+  // What the preferences cannot know themselves, passed in by the scene: the texts' side of the
+  // language (without it, or when it gives none, the language is left as it was) and the last
+  // stage (without a check any stage from 0 up reads).
+  void SetStartLanguage(StartLanguage start);
+  void SetStageCheck(StageCheck check);
   // The wall clock the token check and the save stamp read (tests fix it).
   void SetClock(Clock clock);
 
@@ -41,19 +53,19 @@ class PlayerPrefSO : public engine::DataAsset {
   void ResetState();
 
   // The local record. Change its fields in place, then SaveUserInPlayerPref().
-  UserModel& userModel() { return userModel_; }
-  const UserModel& userModel() const { return userModel_; }
+  protocol::UserModel& userModel() { return userModel_; }
+  const protocol::UserModel& userModel() const { return userModel_; }
 
   // Gives the record a save id if it has none (kept for ever after), stamps updated_at with the
   // local time, stores it and marks it unsaved.
   void SaveUserInPlayerPref();
   // The server's record becomes the local one, keeping the local save id when there is one
   // (the server's otherwise, a new one when neither has any); then saved as above.
-  void InitUserWithServerData(UserModel serverUserModel);
+  void InitUserWithServerData(protocol::UserModel serverUserModel);
 
   // Stores the token and its expiry from the server and marks the token refreshed; with none,
   // drops both and clears the mark.
-  void SetAccessToken(const std::optional<TokenModel>& tokenModel);
+  void SetAccessToken(const std::optional<protocol::TokenModel>& tokenModel);
   // A token is held and its expiry, read as a date and time (local when it names no zone), is
   // still ahead. An expiry that does not read counts as expired.
   bool IsAccessTokenValid() const;
@@ -91,8 +103,8 @@ class PlayerPrefSO : public engine::DataAsset {
   static constexpr std::string_view CAN_ASK_TO_REVIEW_KEY = "can_ask_to_review";
 
   void InitLanguage();
-  UserModel LoadUser();
-  UserModel Unreadable(const std::string& text, std::string_view why);
+  protocol::UserModel LoadUser();
+  protocol::UserModel Unreadable(const std::string& text, std::string_view why);
   bool ReadFlag(std::string_view key) const;
   std::chrono::system_clock::time_point Now() const;
   // The preference store, or null with an error line naming what could not be kept.
@@ -101,6 +113,8 @@ class PlayerPrefSO : public engine::DataAsset {
   engine::KeyValueStore* store_ = nullptr;
   engine::CredentialStore* credentials_ = nullptr;
   Clock clock_;
+  StartLanguage startLanguage_;
+  StageCheck checkStage_;
 
   std::string currentLanguage_;
   std::string accessToken_;
@@ -108,7 +122,7 @@ class PlayerPrefSO : public engine::DataAsset {
   float sfxVolume_ = 1.0f;
   float bgmVolume_ = 1.0f;
   bool canAskToReview_ = true;
-  UserModel userModel_;
+  protocol::UserModel userModel_;
   bool hasLocalUnsavedChanges_ = true;
   bool isRefreshedToken_ = false;
 };

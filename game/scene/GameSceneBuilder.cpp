@@ -38,7 +38,6 @@
 #include "game/gameplay/Background.h"
 #include "game/gameplay/BackgroundItem.h"
 #include "game/gameplay/BackgroundSpawner.h"
-#include "game/gameplay/BackgroundTemplates.h"
 #include "game/gameplay/Building.h"
 #include "game/gameplay/BuildingScoreTrigger.h"
 #include "game/gameplay/BuildingSpawner.h"
@@ -56,18 +55,20 @@
 #include "game/gameplay/ScoreEffect.h"
 #include "game/gameplay/SimulationWindow.h"
 #include "game/levels/CountryThemeCollectionSO.h"
-#include "game/levels/JsonFieldReader.h"
 #include "game/levels/LevelCollectionSO.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/ThemeLoader.h"
 #include "game/network/Preloader.h"
 #include "game/scene/ArtLoader.h"
+#include "game/scene/BackgroundTemplates.h"
 #include "game/scene/BuildingTemplates.h"
 #include "game/scene/MenuBuilder.h"
 #include "game/scene/PlayerPrefRecordStore.h"
 #include "game/scene/SceneWiring.h"
 #include "game/ui/Menu.h"
 #include "game/ui/localization/LocalizationService.h"
+#include "protocol/JsonReader.h"
+#include "protocol/ProtocolLog.h"
 
 namespace game {
 namespace {
@@ -85,13 +86,23 @@ constexpr float BACKDROP_SPAWN_DISTANCE = 16.0f;
 // The sound names of sounds.json the scene uses.
 constexpr const char* BGM_SOUND = "bgm";
 
-void Append(std::vector<std::string>& into, const DataLoadResult& result) {
+void Append(std::vector<std::string>& into, const protocol::DataLoadResult& result) {
   into.insert(into.end(), result.errors.begin(), result.errors.end());
 }
 
 }  // namespace
 
-GameSceneBuilder::GameSceneBuilder(Services services) : services_(std::move(services)) {}
+void GameSceneBuilder::RouteProtocolLog() {
+  protocol::ProtocolLog::SetSink([](protocol::ProtocolLog::Level level, std::string_view line) {
+    engine::Log::Write(level == protocol::ProtocolLog::Level::Error ? engine::LogLevel::Error
+                                                                    : engine::LogLevel::Warning,
+                       line);
+  });
+}
+
+GameSceneBuilder::GameSceneBuilder(Services services) : services_(std::move(services)) {
+  RouteProtocolLog();
+}
 
 GameSceneBuilder::~GameSceneBuilder() = default;
 
@@ -121,15 +132,15 @@ bool GameSceneBuilder::LoadData() {
   engine::AssetRegistry& assets = e.assets();
   const std::filesystem::path data = services_.assetDir / "data";
 
-  DataLoadResult manifestResult;
+  protocol::DataLoadResult manifestResult;
   manifest_ = SpriteManifest::LoadFile(data / "sprites.json", services_.assetDir, manifestResult);
   Append(errors_, manifestResult);
   if (!manifest_) {
     return false;
   }
   art_ = std::make_unique<ArtLoader>(*services_.textures, *manifest_);
-  const DataLoadResult buildings = BuildingTemplates::Register(assets, *art_);
-  JsonFieldReader::LogAll(buildings);
+  const protocol::DataLoadResult buildings = BuildingTemplates::Register(assets, *art_);
+  protocol::JsonReader::LogAll(buildings);
   Append(errors_, buildings);
 
   particles_ = &assets.Create<ParticlesSO>("ParticlesSO");
@@ -142,9 +153,9 @@ bool GameSceneBuilder::LoadData() {
   }
 
   skins_ = &assets.Create<SkinCollection>("skins.json");
-  DataLoadResult skins;
+  protocol::DataLoadResult skins;
   const std::optional<std::string> skinText =
-      JsonFieldReader::ReadText(data / "skins.json", "skins.json", skins);
+      protocol::JsonReader::ReadText(data / "skins.json", "skins.json", skins);
   if (skinText && !skins_->LoadArray(*skinText)) {
     skins.errors.push_back("skins.json: the skins do not read (see the log)");
   }
@@ -155,7 +166,7 @@ bool GameSceneBuilder::LoadData() {
   const TemplateLookup lookup = [&assets](std::string_view name) {
     return assets.Find<engine::Template>(name);
   };
-  const DataLoadResult themes =
+  const protocol::DataLoadResult themes =
       ThemeLoader::LoadFile(data / "themes.json", lookup, assets, *themes_);
   Append(errors_, themes);
   if (themes.ok()) {
@@ -171,6 +182,8 @@ void GameSceneBuilder::CreateAssets() {
   playerPrefs_ = &assets.Create<PlayerPrefSO>("PlayerPrefSO");
   pool_ = &assets.Create<DynamicPoolSO>("DynamicPoolSO");
   playerPrefs_->Attach(*services_.preferences, *services_.credentials);
+  playerPrefs_->SetStartLanguage(&LocalizationService::ShowStartLanguage);
+  playerPrefs_->SetStageCheck(&LevelCollectionSO::CheckStage);
   recordStore_ = std::make_unique<PlayerPrefRecordStore>(*playerPrefs_);
   channels_ = SceneChannels::Create(assets);
   auto menuID = [&assets](const char* id) {
@@ -406,11 +419,10 @@ void GameSceneBuilder::BuildAudio() {
       }));
   audioManager_->sfxAudioSourcePrefab = engine::TemplateOf<engine::AudioSource>(&source);
 
-  Answer(audioObject, channels_.initManagerEvent, audioManager_, &AudioManager::Init);
-  Answer(audioObject, channels_.updateSfxVolumeEvent, audioManager_,
-         &AudioManager::UpdateSfxVolume);
-  Answer(audioObject, channels_.updateBgmVolumeEvent, audioManager_,
-         &AudioManager::UpdateBgmVolume);
+  Answer(audioObject, audioManager_,
+         {{channels_.initManagerEvent, &AudioManager::Init},
+          {channels_.updateSfxVolumeEvent, &AudioManager::UpdateSfxVolume},
+          {channels_.updateBgmVolumeEvent, &AudioManager::UpdateBgmVolume}});
   AnswerTyped<AudioSOGameEventListener>(audioObject, channels_.playSfxEvent, audioManager_,
                                         &AudioManager::PlaySfx);
   AnswerTyped<AudioSOGameEventListener>(audioObject, channels_.stopSfxEvent, audioManager_,
@@ -461,14 +473,15 @@ void GameSceneBuilder::BuildFlow() {
   g.mouseDownEvent = channels_.mouseDownEvent;
   g.playerController = playerController_;
   g.cameraManager = cameraManager_;
-  Answer(flowObject, channels_.gameStartEvent, gameScene_, &GameScene::GameStart);
-  Answer(flowObject, channels_.gamePendingEvent, gameScene_, &GameScene::GamePending);
-  Answer(flowObject, channels_.gameRestartEvent, gameScene_, &GameScene::GamePending);
-  Answer(flowObject, channels_.gameOverEvent, gameScene_, &GameScene::GameOver);
-  Answer(flowObject, channels_.revivePlayerEvent, gameScene_, &GameScene::RevivePlayer);
-  Answer(flowObject, channels_.levelCompleteEvent, gameScene_, &GameScene::LevelComplete);
-  // Raised once at start-up, after the managers' init: the menus are registered by then.
-  Answer(flowObject, channels_.enterSceneEvent, gameScene_, &GameScene::Init);
+  Answer(flowObject, gameScene_,
+         {{channels_.gameStartEvent, &GameScene::GameStart},
+          {channels_.gamePendingEvent, &GameScene::GamePending},
+          {channels_.gameRestartEvent, &GameScene::GamePending},
+          {channels_.gameOverEvent, &GameScene::GameOver},
+          {channels_.revivePlayerEvent, &GameScene::RevivePlayer},
+          {channels_.levelCompleteEvent, &GameScene::LevelComplete},
+          // Raised once at start-up, after the managers' init: the menus are registered by then.
+          {channels_.enterSceneEvent, &GameScene::Init}});
   // The character is dressed as the managers start: the record and the skins are read by then,
   // and the stage (with the character) is laid out only afterwards, on entering the scene.
   {
