@@ -34,14 +34,13 @@ function(skyleap_use_web_sources list_var)
   set(${list_var} ${sources} PARENT_SCOPE)
 endfunction()
 
-# What every browser target compiles and links with: exceptions (bad input is caught as such),
-# and our <coroutine>, which this standard library lacks.
-add_library(skyleap_web_platform INTERFACE)
-target_compile_options(skyleap_web_platform INTERFACE -fexceptions)
-target_include_directories(skyleap_web_platform SYSTEM INTERFACE
-                           ${CMAKE_CURRENT_SOURCE_DIR}/engine/scene/web)
-target_link_options(skyleap_web_platform INTERFACE -fexceptions)
+# Everything compiles with exceptions (bad input is caught as such, not an abort) and with our
+# <coroutine>, which this standard library lacks.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+include_directories(SYSTEM ${CMAKE_CURRENT_SOURCE_DIR}/engine/scene/web)
 
+add_subdirectory(protocol)
 add_subdirectory(engine)
 add_subdirectory(game)
 add_subdirectory(apps/skyleap)

@@ -26,13 +26,21 @@ import zlib
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SITE = ROOT / "build" / "web" / "site"
 WIDTH, HEIGHT = 405, 720
-# At least two seconds of charge carries the first stage's jump to its flagged last roof
-# (holding longer adds nothing), so the real-time hold needs no precise timing.
-HOLD_SECONDS = 2.6
+# Two seconds of charge carry the first stage's jump to its flagged last roof and holding longer
+# adds nothing, so the real-time hold needs no precise timing; twice that leaves room for slow
+# frames (each counts at most 0.1 s of game time).
+HOLD_SECONDS = 4.0
 # Pictures of the same menu, natively and in the browser, differ by less than this per colour
 # channel on average (smoothing and colour rounding); the play field under them differs by far more.
 SAME_PICTURE = 20
 SAVES = "/data/skyleap/preferences.json"
+# Stage 1's buildings are laid out at random: one full jump lands on the last roof of most
+# layouts, and beyond the shorter ones. Each seed gives the same layout every time (in the
+# browser and natively, each with its own library's random distributions), so the first seed
+# whose layout it clears is the same on every run of a build.
+SEEDS = (1, 2, 3, 5, 7, 8, 11, 13)
+# From the release to the saved gold takes about two seconds of flight and landing.
+CLEAR_SECONDS = 20
 
 
 def log(text):
@@ -219,11 +227,17 @@ def native_reference(native, work):
     picture and buttons of the level-complete menu the browser must show."""
     shot = pathlib.Path(work) / "native-complete.png"
     script = f"state\nclick StartButton\nhold {HOLD_SECONDS}\nwait 4\nstate\nscreenshot {shot}\n"
-    out = subprocess.run([str(native), "--headless", "--screen", f"{WIDTH}x{HEIGHT}",
-                          "--data-dir", str(pathlib.Path(work) / "native-data"), "--script", "-"],
-                         input=script, capture_output=True, text=True, timeout=300, check=True).stdout
-    start, complete = (json.loads(line) for line in out.splitlines()[:2])
-    assert "LevelCompleteMenu" in complete["menus"], f"natively the hold did not clear stage 1: {complete['menus']}"
+    for seed in SEEDS:
+        with tempfile.TemporaryDirectory() as data:
+            out = subprocess.run([str(native), "--headless", "--seed", str(seed), "--screen",
+                                  f"{WIDTH}x{HEIGHT}", "--data-dir", data, "--script", "-"],
+                                 input=script, capture_output=True, text=True, timeout=300,
+                                 check=True).stdout
+        start, complete = (json.loads(line) for line in out.splitlines()[:2])
+        if "LevelCompleteMenu" in complete["menus"]:
+            break
+    else:
+        raise AssertionError(f"natively no full jump cleared stage 1 with the seeds {SEEDS}")
     play = next(page_rect(w) for w in start["widgets"] if w["name"] == "StartButton")
     buttons = [page_rect(w) for w in complete["widgets"]]
     return (play[0] + play[2] / 2, play[1] + play[3] / 2), buttons, decode_png(shot.read_bytes())
@@ -284,27 +298,36 @@ def main():
             browser = Browser(chromium, pathlib.Path(work) / "profile")
             browser.open_page()
 
-            started, seconds = load_game(browser, url)
-            log(started.removeprefix("Page: ") + f"; start menu drawn {seconds:.1f} s after loading began")
-            assert saved_record(browser) is None or saved_record(browser)["gold"] == 0
+            for attempt, seed in enumerate(SEEDS):
+                started, seconds = load_game(browser, f"{url}?arg=--seed&arg={seed}")
+                record = saved_record(browser)
+                assert record is None or record["gold"] == 0, f"a fresh profile has gold: {record}"
+                if attempt == 0:
+                    log(started.removeprefix("Page: ") + f"; start menu drawn {seconds:.1f} s after loading began")
+                    before = frames(browser)
+                    browser.pump(3.0)
+                    log(f"{(frames(browser) - before) / 3.0:.0f} frames per second at the start menu")
 
-            before = frames(browser)
-            browser.pump(3.0)
-            log(f"{(frames(browser) - before) / 3.0:.0f} frames per second at the start menu")
-
-            browser.touch("touchStart", play_x, play_y)
-            browser.pump(0.15)
-            browser.touch("touchEnd", play_x, play_y)
-            browser.pump(1.5)
-            playing = browser.screenshot(ROOT / "build" / "web" / "playing.png")
-            field_x, field_y = WIDTH / 2, HEIGHT * 0.6
-            browser.touch("touchStart", field_x, field_y)
-            browser.pump(HOLD_SECONDS)
-            browser.touch("touchEnd", field_x, field_y)
-
-            record = browser.wait_for("the first stage's gold to be saved",
-                                      lambda: (saved_record(browser) or {}).get("gold", 0) > 0 and saved_record(browser),
-                                      timeout=60)
+                browser.touch("touchStart", play_x, play_y)
+                browser.pump(0.15)
+                browser.touch("touchEnd", play_x, play_y)
+                browser.pump(1.5)
+                playing = browser.screenshot(ROOT / "build" / "web" / "playing.png")
+                field_x, field_y = WIDTH / 2, HEIGHT * 0.6
+                browser.touch("touchStart", field_x, field_y)
+                before = frames(browser)
+                browser.pump(HOLD_SECONDS)
+                log(f"{(frames(browser) - before) / HOLD_SECONDS:.0f} frames per second in play")
+                browser.touch("touchEnd", field_x, field_y)
+                try:
+                    record = browser.wait_for("the first stage's gold to be saved",
+                                              lambda: (saved_record(browser) or {}).get("gold", 0) > 0
+                                              and saved_record(browser), timeout=CLEAR_SECONDS)
+                    break
+                except AssertionError:
+                    log(f"seed {seed}: the full jump did not clear this layout; the next one")
+            else:
+                raise AssertionError(f"no full jump cleared stage 1 with the seeds {SEEDS}")
             browser.wait_for("the save to reach the browser's storage",
                              lambda: "Browser storage: saved" in browser.console, timeout=30)
             # The level-complete menu opens: its buttons look as they do natively, where the
