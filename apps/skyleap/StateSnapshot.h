@@ -30,7 +30,8 @@ class AutoPlayer;
 //   log [{level, text}] (the lines since the last state),
 //   user {gold, unlocked_stage, current_skin_id, skins}, preferences {sfx_volume, bgm_volume,
 //   language, can_ask_to_review, has_local_unsaved_changes}, autoplay, audio {bgm, sfx},
-//   backdrop {kind: {placed, last_x}}, popups (the texts of the score popups showing)
+//   backdrop {kind: {placed, last_x}}, popups (the texts of the score popups showing),
+//   skins {worn (the id of the skin the character shows), owned, spinning, highlighted (ids)}
 class StateSnapshot {
  public:
   static nlohmann::ordered_json Take(const game::GameSceneBuilder& scene, engine::UiSystem& ui,

@@ -21,7 +21,6 @@ class FontRegistry;
 class GameObject;
 class KeyValueStore;
 class RigidBody2D;
-class SpriteResolver;
 class TextureCache;
 class UiSprites;
 }  // namespace engine
@@ -43,6 +42,7 @@ class ParticlesSO;
 class PlayerController;
 class PlayerPrefRecordStore;
 class PlayerPrefSO;
+class PlayerSkin;
 class PlayerStateSO;
 class Preloader;
 class SimulationWindow;
@@ -84,6 +84,7 @@ class GameSceneBuilder {
   static constexpr const char* ASK_REVIEW_MENU_ID = "AskReviewMenu";
   static constexpr const char* MESSAGE_MENU_ID = "MessageMenu";
   static constexpr const char* BLOCKER_ID = "Blocker";
+  static constexpr const char* GACHA_MENU_ID = "GachaMenu";
 
   explicit GameSceneBuilder(Services services);
   ~GameSceneBuilder();
@@ -117,6 +118,9 @@ class GameSceneBuilder {
   const MenuLayout& menus() const { return menus_; }
   AudioManager* audioManager() const { return audioManager_; }
   const SpriteManifest& manifest() const { return *manifest_; }
+  const SkinCollection& skins() const { return *skins_; }
+  // Dresses the character of play.
+  const PlayerSkin& playerSkin() const { return *playerSkin_; }
 
  private:
   bool LoadData();
@@ -129,8 +133,6 @@ class GameSceneBuilder {
   void BuildFlow();
   // The preloader, and the offline answers to its requests while the game has no server.
   void BuildStartUp();
-  // Until the skin component exists: the parts show the skin the local record wears.
-  void DressCharacter();
 
   Services services_;
   std::vector<std::string> errors_;
@@ -143,7 +145,6 @@ class GameSceneBuilder {
   SceneChannels channels_;
   MenuLayout menus_;
   std::unique_ptr<PlayerPrefRecordStore> recordStore_;
-  std::vector<engine::SpriteResolver*> partResolvers_;
 
   GameStateSO* gameState_ = nullptr;
   PlayerStateSO* playerState_ = nullptr;
@@ -162,6 +163,7 @@ class GameSceneBuilder {
   StringVariable* askReviewMenuID_ = nullptr;
   StringVariable* messageMenuID_ = nullptr;
   StringVariable* blockerID_ = nullptr;
+  StringVariable* gachaMenuID_ = nullptr;
 
   engine::GameObject* cameraObject_ = nullptr;
   engine::Camera* camera_ = nullptr;
@@ -170,6 +172,7 @@ class GameSceneBuilder {
   engine::RigidBody2D* playerBody_ = nullptr;
   engine::CapsuleCollider2D* playerCapsule_ = nullptr;
   PlayerController* playerController_ = nullptr;
+  PlayerSkin* playerSkin_ = nullptr;
   BuildingSpawner* buildingSpawner_ = nullptr;
   SimulationWindow* simulationWindow_ = nullptr;
   engine::GameObject* flag_ = nullptr;

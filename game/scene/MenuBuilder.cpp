@@ -25,6 +25,9 @@
 #include "game/core/Vector2ScoreDataGameEventListener.h"
 #include "game/gameplay/ScoreEffect.h"
 #include "game/levels/LevelMenu.h"
+#include "game/skins/GachaMenu.h"
+#include "game/skins/ImageLoader.h"
+#include "game/scene/GachaMenuBuilder.h"
 #include "game/scene/SceneChannels.h"
 #include "game/scene/SceneWiring.h"
 #include "game/ui/AskReviewMenu.h"
@@ -69,6 +72,8 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   if (in.uiSprites != nullptr && in.fonts != nullptr) {
     art = MenuArt::Load(*in.uiSprites, *in.fonts, canvasScale);
   }
+  // The gacha's pictures (skins, tiles) load by path at the canvas scale.
+  ImageLoader::Attach(in.textures, in.uiSprites, canvasScale);
   engine::Transform& root = canvas.transform();
 
   const AudioSO* openSound = assets.Find<AudioSO>(MENU_OPEN_SOUND);
@@ -121,6 +126,8 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   start.soundButton->updateSfxVolumeEvent = channels.updateSfxVolumeEvent;
   start.soundButton->updateBgmVolumeEvent = channels.updateBgmVolumeEvent;
   Answer(start.gameObject(), channels.refreshPlayerInfoEvent, &start, &StartMenu::UpdatePlayerInfo);
+  start.gachaMenuID = ids.gachaMenu;
+  start.gachaButton->onClick.Add([&start] { start.OnGachaButtonClick(); });
 
   GameOverMenu& gameOver = GameOverMenu::Build(root, art);
   layout.gameOverMenu = &gameOver;
@@ -168,6 +175,17 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   SettingsMenu& settings = SettingsMenu::Build(root, settingsParts);
   layout.settingsMenu = &settings;
   menu(settings, ids.settingsMenu, true);
+
+  GachaMenuBuilder::Inputs gachaInputs;
+  gachaInputs.assets = &assets;
+  gachaInputs.channels = &channels;
+  gachaInputs.manifest = in.manifest;
+  gachaInputs.playerPrefs = in.playerPrefs;
+  gachaInputs.skins = in.skins;
+  gachaInputs.pool = in.pool;
+  GachaMenu& gacha = GachaMenuBuilder::Build(root, art, gachaInputs);
+  layout.gachaMenu = &gacha;
+  menu(gacha, ids.gachaMenu, true);
 
   AskReviewMenu& review = AskReviewMenu::Build(root, art);
   layout.askReviewMenu = &review;

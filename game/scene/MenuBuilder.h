@@ -6,6 +6,7 @@ namespace engine {
 class Canvas;
 class Engine;
 class FontRegistry;
+class TextureCache;
 class UiSprites;
 }  // namespace engine
 
@@ -16,6 +17,8 @@ class GameEvent;
 class GameStateSO;
 class PlayerPrefSO;
 class PlayerStateSO;
+class SkinCollection;
+class SpriteManifest;
 class StringVariable;
 struct SceneChannels;
 
@@ -35,10 +38,12 @@ class MenuBuilder {
     StringVariable* askReviewMenu = nullptr;
     StringVariable* messageMenu = nullptr;
     StringVariable* blocker = nullptr;
+    StringVariable* gachaMenu = nullptr;
   };
   struct Inputs {
     engine::Engine* engine = nullptr;
     engine::UiSprites* uiSprites = nullptr;
+    engine::TextureCache* textures = nullptr;
     const engine::FontRegistry* fonts = nullptr;
     const SceneChannels* channels = nullptr;
     Ids ids;
@@ -46,6 +51,9 @@ class MenuBuilder {
     PlayerStateSO* playerState = nullptr;
     PlayerPrefSO* playerPrefs = nullptr;
     DynamicPoolSO* pool = nullptr;
+    // The gacha's skins and the character's parts for its preview.
+    const SkinCollection* skins = nullptr;
+    const SpriteManifest* manifest = nullptr;
   };
 
   // Builds the canvas, the menus and the manager; call inside a Scene::Batch.

@@ -11,6 +11,7 @@ namespace game {
 
 class AskReviewMenu;
 class Blocker;
+class GachaMenu;
 class GameOverMenu;
 class InGameUi;
 class LevelCompleteMenu;
@@ -34,6 +35,7 @@ struct MenuLayout {
   AskReviewMenu* askReviewMenu = nullptr;
   LevelMenu* levelMenu = nullptr;
   SettingsMenu* settingsMenu = nullptr;
+  GachaMenu* gachaMenu = nullptr;
   MessageMenu* messageMenu = nullptr;
   Blocker* blocker = nullptr;
   engine::GameObject* loadingText = nullptr;
