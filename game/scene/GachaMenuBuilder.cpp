@@ -86,8 +86,9 @@ GachaMenu& GachaMenuBuilder::Build(engine::Transform& canvas, const MenuArt& art
   BoolGameEvent* save = channels.networkSaveMeEvent;
   GameEvent* refresh = channels.refreshPlayerInfoEvent;
   menu.gachaItemPrefab = &assets.Create<engine::Template>(
-      "GachaItem", [tileArt, prefs, save, refresh](
-                       engine::Scene&, engine::Transform* parent) -> engine::GameObject& {
+      "GachaItem",
+      [tileArt, prefs, save, refresh](engine::Scene&,
+                                      engine::Transform* parent) -> engine::GameObject& {
         GachaItem& item = GachaItem::Build(*parent, tileArt);
         item.playerPrefSO = prefs;
         item.networkSaveMeEvent = save;

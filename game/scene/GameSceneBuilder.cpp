@@ -441,9 +441,8 @@ void GameSceneBuilder::BuildMenus() {
   in.uiSprites = services_.uiSprites;
   in.fonts = services_.fonts;
   in.channels = &channels_;
-  in.ids = {startMenuID_,     inGameUiID_,    gameOverMenuID_, levelCompleteMenuID_,
-            levelMenuID_,     settingsMenuID_, askReviewMenuID_, messageMenuID_,
-            blockerID_,       gachaMenuID_};
+  in.ids = {startMenuID_,    inGameUiID_,      gameOverMenuID_, levelCompleteMenuID_, levelMenuID_,
+            settingsMenuID_, askReviewMenuID_, messageMenuID_,  blockerID_,           gachaMenuID_};
   in.gameState = gameState_;
   in.playerState = playerState_;
   in.playerPrefs = playerPrefs_;

@@ -102,21 +102,21 @@ GachaItem& GachaItem::Build(engine::Transform& parent, const MenuArt& art) {
   root.GetChild(0)->gameObject().SetActive(false);
   card.SetTransition(engine::Button::Transition::None);
 
-  UiImage& glow =
-      engine::UiBuilder::CreateImage("HighlightBg", root, ImageLoader::LoadSprite(GLOW_SPRITE),
-                                     Color::FromHex(0xffe066, 0.9f));
+  UiImage& glow = engine::UiBuilder::CreateImage(
+      "HighlightBg", root, ImageLoader::LoadSprite(GLOW_SPRITE), Color::FromHex(0xffe066, 0.9f));
   glow.rectTransform()->StretchToParent(-18, -18, -18, -18);
   glow.SetRaycastTarget(false);
   UiImage& picture = engine::UiBuilder::CreateImage("PreviewImage", root, nullptr);
   picture.rectTransform()->StretchToParent(16, 18, 16, 14);
   picture.SetPreserveAspect(true);
   picture.SetRaycastTarget(false);
-  UiImage& frame = Sliced(engine::UiBuilder::CreateImage(
-                              "HighlightBorder", root, ImageLoader::LoadSprite(FRAME_SPRITE),
-                              ImageLoader::LoadSprite(FRAME_SPRITE) != nullptr
-                                  ? Color::White()
-                                  : Color::FromHex(0xffc93c, 0.5f)),
-                          48.0f);
+  // Without its picture the highlight is a plain gold cover.
+  const engine::Sprite* frameSprite = ImageLoader::LoadSprite(FRAME_SPRITE);
+  UiImage& frame =
+      Sliced(engine::UiBuilder::CreateImage(
+                 "HighlightBorder", root, frameSprite,
+                 frameSprite != nullptr ? Color::White() : Color::FromHex(0xffc93c, 0.5f)),
+             48.0f);
   frame.rectTransform()->StretchToParent(-6, -6, -6, -6);
   frame.SetRaycastTarget(false);
 

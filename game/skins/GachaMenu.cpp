@@ -199,7 +199,8 @@ int GachaMenu::DrawHighlight() const {
     return static_cast<int>(skin.id) != lastSpinGachaItem;
   });
   while (true) {
-    const int id = static_cast<int>(all[static_cast<std::size_t>(engine::Random::Range(0, count))].id);
+    const int id =
+        static_cast<int>(all[static_cast<std::size_t>(engine::Random::Range(0, count))].id);
     if (!canDiffer || id != lastSpinGachaItem) {
       return id;
     }
@@ -286,8 +287,8 @@ GachaMenu& GachaMenu::Build(engine::Transform& canvas, const MenuArt& art,
 
   // The title with the capsule machine, and the way out.
   art.Icon("TitleIcon", p, art.iconGacha, {0.5f, 1}, {-230, -105}, 120);
-  engine::UiText& title = art.Text("TitleText", p, "", 84, {0.5f, 1}, {40, -105}, {420, 120},
-                                   Color::FromHex(0xe76f51));
+  engine::UiText& title =
+      art.Text("TitleText", p, "", 84, {0.5f, 1}, {40, -105}, {420, 120}, Color::FromHex(0xe76f51));
   UILocalization::Attach(title, "Gacha");
   menu.closeButton = &art.RoundButton("CloseButton", p, art.iconClose, {1, 1}, {-90, -90}, 120);
 
@@ -348,12 +349,12 @@ GachaMenu& GachaMenu::Build(engine::Transform& canvas, const MenuArt& art,
   engine::Transform& videoFace = video.gameObject().transform();
   art.Icon("VideoIcon", videoFace, art.iconVideo, {0.5f, 0.5f}, {0, 30}, 80);
   art.Icon("CoinIcon", videoFace, art.iconCoin, {0.5f, 0}, {-85, 48}, 50);
-  menu.gachaVideoGoldText = &art.Text("GachaVideoGoldText", videoFace, "", 44, {0.5f, 0},
-                                      {25, 48}, {190, 56}, MenuArt::GOLD);
+  menu.gachaVideoGoldText = &art.Text("GachaVideoGoldText", videoFace, "", 44, {0.5f, 0}, {25, 48},
+                                      {190, 56}, MenuArt::GOLD);
   menu.gachaVideoGoldText->SetOutline({3.0f, MenuArt::INK});
   auto& videoAds = video.gameObject().AddComponent<VideoAdsButton>();
-  videoAds.loadingText = &art.Text("LoadingText", videoFace, "", 36, {0.5f, 0}, {0, -30},
-                                   {340, 50}, Color::White());
+  videoAds.loadingText =
+      &art.Text("LoadingText", videoFace, "", 36, {0.5f, 0}, {0, -30}, {340, 50}, Color::White());
   videoAds.loadingText->SetOutline({3.0f, MenuArt::INK});
   UILocalization::Attach(*videoAds.loadingText, "Loading");
   videoAds.loadingText->gameObject().SetActive(false);

@@ -98,8 +98,8 @@ StartMenu& StartMenu::Build(engine::Transform& canvas, const MenuArt& art) {
   engine::Button& gacha =
       art.RoundButton("GachaButton", root, art.iconGacha, {0, 1}, {520, -110}, 150);
   menu.gachaButton = &gacha;
-  UiImage& hint = art.Icon("GachaNotificationIcon", gacha.transform(), art.badge, {1, 1},
-                           {-14, -14}, 56);
+  UiImage& hint =
+      art.Icon("GachaNotificationIcon", gacha.transform(), art.badge, {1, 1}, {-14, -14}, 56);
   menu.gachaNotificationIcon = &hint.gameObject();
 
   engine::Button& settings =

@@ -52,8 +52,8 @@ TEST(Console, StatePrintsEveryField) {
       EXPECT_TRUE(widget.contains(key)) << "widgets[]." << key;
     }
   }
-  EXPECT_EQ(widgets, (std::set<std::string>{"StartButton", "LevelButton", "SettingButton",
-                                            "GachaButton"}));
+  EXPECT_EQ(widgets,
+            (std::set<std::string>{"StartButton", "LevelButton", "SettingButton", "GachaButton"}));
   EXPECT_EQ(s["texts"]["GoldText"], "0");
   EXPECT_EQ(s["user"]["unlocked_stage"], 0);
   EXPECT_EQ(s["user"]["skins"], json::array({1}));

@@ -79,7 +79,8 @@ class GachaMenuTest : public menutest::MenuArtScene {
     menu->onCloseMenuEvent = channels.onCloseMenuEvent;
 
     // Every highlight's sound, with the tiles lit as it plays; every save asked of the server.
-    auto& sounds = engine.scene().CreateObject("Sounds").AddComponent<game::AudioSOGameEventListener>();
+    auto& sounds =
+        engine.scene().CreateObject("Sounds").AddComponent<game::AudioSOGameEventListener>();
     sounds.Event = channels.playSfxEvent;
     sounds.Response.Add([this](const game::AudioSO* sound) {
       if (sound == highlightSound) {
