@@ -73,7 +73,7 @@ void GachaItem::Highlight(bool isShow) {
 }
 
 bool GachaItem::IsHighlighted() const {
-  return highlightBorder != nullptr && highlightBorder->activeSelf();
+  return highlightBorder != nullptr && highlightBorder->activeInHierarchy();
 }
 
 void GachaItem::OnSkinClick() {

@@ -41,6 +41,7 @@ class GachaItem : public engine::Component {
   // The button takes taps only when asked to and the skin is owned.
   void SetIsInteractable(bool isInteractable);
   void Highlight(bool isShow);
+  // Whether the highlight shows now (the tile, and so its menu, is open).
   bool IsHighlighted() const;
   // The tile's tap: wears the skin, saves the record and asks the menus to refresh.
   void OnSkinClick();

@@ -96,7 +96,7 @@ class GachaMenu : public Menu {
   // The video's reward.
   void OnShowAdsSuccess();
 
-  // The ids of the highlighted tiles, in collection order.
+  // The ids of the tiles whose highlight shows, in collection order; none while closed.
   std::vector<int> HighlightedSkins() const;
 
   // A spin stopped by the menu going away (not by closing it) leaves the menu usable.

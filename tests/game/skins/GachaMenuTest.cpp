@@ -266,6 +266,7 @@ TEST_F(GachaMenuTest, DuringASpinNothingTakesATapAndTheMenuStaysOpen) {
   EXPECT_FALSE(menu->spinGachaButton->interactable()) << "0 gold left after the refresh";
   menu->CloseMenu();
   EXPECT_FALSE(menu->gameObject().activeSelf());
+  EXPECT_TRUE(menu->HighlightedSkins().empty()) << "nothing lit while closed";
 }
 
 TEST_F(GachaMenuTest, TappingAnOwnedTileWearsItAndALockedOneDoesNothing) {
