@@ -7,11 +7,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 #include "game/core/BoolGameEvent.h"
 #include "game/core/GameEvent.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/skins/ImageLoader.h"
 #include "game/ui/MenuArt.h"
+#include "game/ui/localization/UILocalization.h"
 
 namespace game {
 namespace {
@@ -72,6 +74,12 @@ void GachaItem::Highlight(bool isShow) {
   }
 }
 
+void GachaItem::ShowNew(bool isShow) {
+  if (newBadge != nullptr) {
+    newBadge->SetActive(isShow);
+  }
+}
+
 bool GachaItem::IsHighlighted() const {
   return highlightBorder != nullptr && highlightBorder->activeInHierarchy();
 }
@@ -119,13 +127,22 @@ GachaItem& GachaItem::Build(engine::Transform& parent, const MenuArt& art) {
              48.0f);
   frame.rectTransform()->StretchToParent(-6, -6, -6, -6);
   frame.SetRaycastTarget(false);
+  UiImage& badge = art.Panel("NewBadge", root, art.panelInner, {0.5f, 1}, {0, 0}, {156, 58},
+                             Color::FromHex(0xff5a5f));
+  badge.SetRaycastTarget(false);
+  engine::UiText& tag = art.Text("NewText", badge.transform(), "", 30, {0.5f, 0.5f}, {0, 0},
+                                 {136, 50}, Color::White());
+  tag.SetOutline({2.0f, MenuArt::INK});
+  UILocalization::Attach(tag, "New!");
 
   GachaItem& item = card.gameObject().AddComponent<GachaItem>();
   item.previewImage = &picture;
   item.highlightBorder = &frame.gameObject();
   item.highlightBg = &glow.gameObject();
   item.button = &card;
+  item.newBadge = &badge.gameObject();
   item.Highlight(false);
+  item.ShowNew(false);
   card.gameObject().SetActive(false);
   return item;
 }

@@ -30,6 +30,8 @@ class GachaItem : public engine::Component {
   engine::GameObject* highlightBorder = nullptr;
   engine::GameObject* highlightBg = nullptr;
   engine::Button* button = nullptr;
+  // A "NEW!" tag over a skin the last spin unlocked; optional.
+  engine::GameObject* newBadge = nullptr;
   PlayerPrefSO* playerPrefSO = nullptr;
   BoolGameEvent* networkSaveMeEvent = nullptr;
   GameEvent* refreshPlayerInfoEvent = nullptr;
@@ -41,13 +43,14 @@ class GachaItem : public engine::Component {
   // The button takes taps only when asked to and the skin is owned.
   void SetIsInteractable(bool isInteractable);
   void Highlight(bool isShow);
+  void ShowNew(bool isShow);
   // Whether the highlight shows now (the tile, and so its menu, is open).
   bool IsHighlighted() const;
   // The tile's tap: wears the skin, saves the record and asks the menus to refresh.
   void OnSkinClick();
 
-  // The tile's layout under parent, hidden: the card, "HighlightBg", "PreviewImage" and
-  // "HighlightBorder". The scene sets the stores and channels and wires the button.
+  // The tile's layout under parent, hidden: the card, "HighlightBg", "PreviewImage",
+  // "HighlightBorder" and "NewBadge". The scene sets the stores and channels and wires the button.
   static GachaItem& Build(engine::Transform& parent, const MenuArt& art);
 
  private:

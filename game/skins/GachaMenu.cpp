@@ -64,6 +64,7 @@ void GachaMenu::Init() {
 void GachaMenu::OpenMenu() {
   Menu::OpenMenu();
   isSpinningGacha = false;
+  newSkinID = -1;
   if (videoAdsButton != nullptr) {
     videoAdsButton->Reset();
   }
@@ -121,6 +122,7 @@ void GachaMenu::UpdatePlayerInfo() {
       continue;
     }
     item->Init(skin);
+    item->ShowNew(id == newSkinID);
   }
   EnableSpinGachaButton(gold >= GACHA_GOLD);
   if (playerSkin != nullptr) {
@@ -178,11 +180,16 @@ void GachaMenu::OnSpinGachaClick() {
   }
   const int index = engine::Random::Range(0, static_cast<int>(all.size()));
   const int winSkinID = static_cast<int>(all[static_cast<std::size_t>(index)].id);
+  if (GachaItem* shown = Tile(newSkinID)) {
+    shown->ShowNew(false);
+  }
   if (user.HasSkin(winSkinID)) {
     user.gold -= GACHA_OWNED_GOLD;
+    newSkinID = -1;
   } else {
     user.gold -= GACHA_GOLD;
     user.AddSkin(winSkinID);
+    newSkinID = winSkinID;
   }
   playerPrefSO->SaveUserInPlayerPref();
   if (networkSaveMeEvent != nullptr) {

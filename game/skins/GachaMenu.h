@@ -82,6 +82,8 @@ class GachaMenu : public Menu {
   AudioSOGameEvent* playAudioSfxGameEvent = nullptr;
   int lastSpinGachaItem = -1;
   bool isSpinningGacha = false;
+  // The skin the last spin unlocked, tagged as new once the spin has shown it; -1 for none.
+  int newSkinID = -1;
 
   void Init() override;
   void OpenMenu() override;

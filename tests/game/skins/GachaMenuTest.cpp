@@ -257,8 +257,11 @@ TEST_F(GachaMenuTest, DuringASpinNothingTakesATapAndTheMenuStaysOpen) {
   locked();
   EXPECT_EQ(Tile(won).previewImage->color(), engine::Color::Black()) << "revealed at the end";
 
+  EXPECT_FALSE(Tile(won).newBadge->activeSelf());
   FinishSpin();
   EXPECT_EQ(Tile(won).previewImage->color(), engine::Color::White());
+  EXPECT_TRUE(Tile(won).newBadge->activeSelf()) << "tagged once shown";
+  EXPECT_FALSE(Tile(1).newBadge->activeSelf());
   EXPECT_TRUE(Tile(won).button->interactable());
   EXPECT_EQ(prefs->userModel().current_skin_id, 1) << "the won skin is not put on";
   EXPECT_EQ(menu->HighlightedSkins(), std::vector<int>{1});
@@ -267,6 +270,8 @@ TEST_F(GachaMenuTest, DuringASpinNothingTakesATapAndTheMenuStaysOpen) {
   menu->CloseMenu();
   EXPECT_FALSE(menu->gameObject().activeSelf());
   EXPECT_TRUE(menu->HighlightedSkins().empty()) << "nothing lit while closed";
+  menu->OpenMenu();
+  EXPECT_FALSE(Tile(won).newBadge->activeSelf()) << "new until the menu opens again";
 }
 
 TEST_F(GachaMenuTest, TappingAnOwnedTileWearsItAndALockedOneDoesNothing) {
