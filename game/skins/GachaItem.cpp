@@ -130,8 +130,8 @@ GachaItem& GachaItem::Build(engine::Transform& parent, const MenuArt& art) {
   UiImage& badge = art.Panel("NewBadge", root, art.panelInner, {0.5f, 1}, {0, 0}, {156, 58},
                              Color::FromHex(0xff5a5f));
   badge.SetRaycastTarget(false);
-  engine::UiText& tag = art.Text("NewText", badge.transform(), "", 30, {0.5f, 0.5f}, {0, 0},
-                                 {136, 50}, Color::White());
+  engine::UiText& tag = art.Text("NewText", badge.transform(), "", 36, {0.5f, 0.5f}, {0, 0},
+                                 {156, 58}, Color::White());
   tag.SetOutline({2.0f, MenuArt::INK});
   UILocalization::Attach(tag, "New!");
 
