@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -63,7 +64,11 @@ void GachaMenu::Init() {
 
 void GachaMenu::OpenMenu() {
   Menu::OpenMenu();
-  isSpinningGacha = false;
+  // Opened again mid-spin: the win is paid already, only its animation ends early.
+  if (isSpinningGacha) {
+    StopRoutine(std::exchange(spinRoutine, {}));
+    SetIsSpinningGacha(false);
+  }
   newSkinID = -1;
   if (videoAdsButton != nullptr) {
     videoAdsButton->Reset();
@@ -195,7 +200,7 @@ void GachaMenu::OnSpinGachaClick() {
   if (networkSaveMeEvent != nullptr) {
     networkSaveMeEvent->Raise(true);
   }
-  StartRoutine(SpinGacha(winSkinID));
+  spinRoutine = StartRoutine(SpinGacha(winSkinID));
 }
 
 int GachaMenu::DrawHighlight() const {

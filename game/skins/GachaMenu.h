@@ -6,6 +6,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/RoutineHandle.h"
 #include "game/ui/Menu.h"
 
 namespace engine {
@@ -101,7 +102,8 @@ class GachaMenu : public Menu {
   // The ids of the tiles whose highlight shows, in collection order; none while closed.
   std::vector<int> HighlightedSkins() const;
 
-  // A spin stopped by the menu going away (not by closing it) leaves the menu usable.
+  // A spin stopped by the menu going away (not by closing it), or by opening it again, leaves the
+  // menu usable.
   void OnDisable() override;
 
   // The menu's layout under canvas, hidden: "CloseButton", "SpinButton" (with
@@ -119,8 +121,9 @@ class GachaMenu : public Menu {
   // A skin for a random highlight: unlike the last one, when there is another to draw.
   int DrawHighlight() const;
   GachaItem* Tile(int id) const;
-  void SaveAndRefresh();
   void ShowSkinName();
+
+  engine::RoutineHandle spinRoutine;
 };
 
 }  // namespace game

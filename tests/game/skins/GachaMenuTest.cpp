@@ -274,6 +274,20 @@ TEST_F(GachaMenuTest, DuringASpinNothingTakesATapAndTheMenuStaysOpen) {
   EXPECT_FALSE(Tile(won).newBadge->activeSelf()) << "new until the menu opens again";
 }
 
+TEST_F(GachaMenuTest, OpeningAgainMidSpinEndsTheAnimationAndFreesTheMenu) {
+  Open(5000, {1});
+  menu->OnSpinGachaClick();
+  ASSERT_TRUE(menu->isSpinningGacha);
+  menu->OpenMenu();
+  EXPECT_FALSE(menu->isSpinningGacha);
+  EXPECT_TRUE(menu->closeButton->interactable());
+  EXPECT_TRUE(VideoButton().interactable());
+  EXPECT_EQ(prefs->userModel().SkinCount(), 2) << "the win stays paid";
+  FinishSpin();
+  engine.Tick(3.0f);
+  EXPECT_EQ(lit.size(), 1u) << "no highlight after the animation ended";
+}
+
 TEST_F(GachaMenuTest, TappingAnOwnedTileWearsItAndALockedOneDoesNothing) {
   Open(0, {1, 5}, 1);
   const auto& parts = menu->playerSkin->gameObject().transform().children();
