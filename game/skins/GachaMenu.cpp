@@ -20,7 +20,7 @@
 #include "game/core/BoolGameEvent.h"
 #include "game/core/DynamicPoolSO.h"
 #include "game/core/GameEvent.h"
-#include "game/data/GameUtil.h"
+#include "game/core/GameUtil.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/data/SkinCollection.h"
 #include "game/skins/GachaItem.h"

@@ -52,6 +52,8 @@ class GachaMenuTest : public menutest::MenuArtScene {
   GachaMenuTest() {
     engine::AssetRegistry& assets = engine.assets();
     engine::Scene::Batch batch(engine.scene());
+    // Fixed draws; tests that depend on what is won own nothing or everything.
+    engine::Random::Seed(7);
     game::ImageLoader::Attach(&textures, &sprites, canvas->ScaleFor(engine.screen()));
     credentials = std::make_unique<engine::FileCredentialStore>(data.path());
     prefs = &assets.Create<game::PlayerPrefSO>("PlayerPrefSO");
@@ -238,9 +240,11 @@ TEST_F(GachaMenuTest, WithASingleSkinTheSpinStillEnds) {
 }
 
 TEST_F(GachaMenuTest, DuringASpinNothingTakesATapAndTheMenuStaysOpen) {
-  Open(5000, {1}, 1);
+  Open(5000, {}, 1);
   ASSERT_TRUE(Click("SpinButton"));
-  const int won = NewlyOwned({1});
+  const int won = NewlyOwned({});
+  ASSERT_NE(won, -1);
+  ASSERT_NE(won, 1) << "seed 7 wins a skin other than the worn one";
   Screenshot("gacha_spin.png");
   auto locked = [&] {
     EXPECT_FALSE(menu->closeButton->interactable());
@@ -275,14 +279,14 @@ TEST_F(GachaMenuTest, DuringASpinNothingTakesATapAndTheMenuStaysOpen) {
 }
 
 TEST_F(GachaMenuTest, OpeningAgainMidSpinEndsTheAnimationAndFreesTheMenu) {
-  Open(5000, {1});
+  Open(5000, {});
   menu->OnSpinGachaClick();
   ASSERT_TRUE(menu->isSpinningGacha);
   menu->OpenMenu();
   EXPECT_FALSE(menu->isSpinningGacha);
   EXPECT_TRUE(menu->closeButton->interactable());
   EXPECT_TRUE(VideoButton().interactable());
-  EXPECT_EQ(prefs->userModel().SkinCount(), 2) << "the win stays paid";
+  EXPECT_EQ(prefs->userModel().SkinCount(), 1) << "the win stays paid";
   FinishSpin();
   engine.Tick(3.0f);
   EXPECT_EQ(lit.size(), 1u) << "no highlight after the animation ended";
