@@ -86,6 +86,9 @@ class GameSceneBuilder {
   static constexpr const char* BLOCKER_ID = "Blocker";
   static constexpr const char* GACHA_MENU_ID = "GachaMenu";
 
+  // Routes the shared records' reading problems to the engine's log; the constructor does it.
+  static void RouteProtocolLog();
+
   explicit GameSceneBuilder(Services services);
   ~GameSceneBuilder();
   GameSceneBuilder(const GameSceneBuilder&) = delete;

@@ -29,6 +29,7 @@
 #include "game/ui/MenuArt.h"
 #include "game/ui/localization/StringExtension.h"
 #include "game/ui/localization/UILocalization.h"
+#include "protocol/UserModel.h"
 
 namespace game {
 namespace {
@@ -170,7 +171,7 @@ void GachaMenu::OnSpinGachaClick() {
   if (isSpinningGacha || playerPrefSO == nullptr || skinCollection == nullptr) {
     return;
   }
-  UserModel& user = playerPrefSO->userModel();
+  protocol::UserModel& user = playerPrefSO->userModel();
   // The button may still look enabled after the gold changed elsewhere: the price is checked
   // here, so a spin never drives the gold below zero.
   if (user.gold < GACHA_GOLD) {

@@ -62,7 +62,7 @@ class GachaMenuTest : public menutest::MenuArtScene {
     skins = &assets.Create<game::SkinCollection>("skins.json");
     EXPECT_TRUE(skins->LoadArray(ReadAsset("data/skins.json")));
     skins->Init();
-    game::DataLoadResult result;
+    protocol::DataLoadResult result;
     manifest = game::SpriteManifest::LoadFile(std::string(SKYLEAP_ASSET_DIR) + "/data/sprites.json",
                                               SKYLEAP_ASSET_DIR, result);
     channels = game::SceneChannels::Create(assets);
@@ -98,7 +98,7 @@ class GachaMenuTest : public menutest::MenuArtScene {
   ~GachaMenuTest() override { game::ImageLoader::Attach(nullptr, nullptr, 1.0f); }
 
   void Open(std::int64_t gold, std::vector<int> owned, int worn = 1) {
-    game::UserModel& user = prefs->userModel();
+    protocol::UserModel& user = prefs->userModel();
     user.gold = gold;
     user.skins = std::move(owned);
     user.InitSkins();

@@ -25,7 +25,7 @@ TEST(SkinData, EverySkinHasItsPictureItsPartsAndItsName) {
   const std::filesystem::path assets = SKYLEAP_ASSET_DIR;
   game::SkinCollection skins;
   ASSERT_TRUE(skins.LoadArray(Read(assets / "data/skins.json")));
-  game::DataLoadResult result;
+  protocol::DataLoadResult result;
   const auto manifest =
       game::SpriteManifest::LoadFile(assets / "data/sprites.json", assets, result);
   ASSERT_TRUE(manifest.has_value());
