@@ -19,6 +19,7 @@ class CredentialStore;
 class Engine;
 class FontRegistry;
 class GameObject;
+class HttpClient;
 class KeyValueStore;
 class RigidBody2D;
 class SpriteResolver;
@@ -39,6 +40,7 @@ class GameScene;
 class GameStateSO;
 class LevelCollectionSO;
 class MenuManager;
+class NetworkManager;
 class ParticlesSO;
 class PlayerController;
 class PlayerPrefRecordStore;
@@ -71,6 +73,10 @@ class GameSceneBuilder {
     engine::AudioSystem* audio = nullptr;
     engine::KeyValueStore* preferences = nullptr;
     engine::CredentialStore* credentials = nullptr;
+    // The server client's transport; without one (or without an address) the game is offline.
+    engine::HttpClient* http = nullptr;
+    // The base address of the developer's own server (--server); empty: the build's address.
+    std::string developmentServer;
     std::filesystem::path assetDir = SKYLEAP_ASSET_DIR;
   };
 
@@ -116,6 +122,7 @@ class GameSceneBuilder {
   MenuManager& menuManager() const { return *menuManager_; }
   const MenuLayout& menus() const { return menus_; }
   AudioManager* audioManager() const { return audioManager_; }
+  NetworkManager& network() const { return *network_; }
   const SpriteManifest& manifest() const { return *manifest_; }
 
  private:
@@ -127,8 +134,10 @@ class GameSceneBuilder {
   void BuildAudio();
   void BuildMenus();
   void BuildFlow();
-  // The preloader, and the offline answers to its requests while the game has no server.
+  // The preloader and its answers.
   void BuildStartUp();
+  // The server client and the channels it answers.
+  void BuildNetwork();
   // Until the skin component exists: the parts show the skin the local record wears.
   void DressCharacter();
 
@@ -176,6 +185,7 @@ class GameSceneBuilder {
   GameScene* gameScene_ = nullptr;
   MenuManager* menuManager_ = nullptr;
   Preloader* preloader_ = nullptr;
+  NetworkManager* network_ = nullptr;
   AudioManager* audioManager_ = nullptr;
 };
 
