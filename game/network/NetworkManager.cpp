@@ -11,17 +11,18 @@
 #include "game/core/StringGameEvent.h"
 #include "game/core/StringStringBoolGameEvent.h"
 #include "game/core/StringVariable.h"
-#include "game/data/JsonRecord.h"
-#include "game/data/LoginParams.h"
-#include "game/data/LoginResponse.h"
-#include "game/data/NetworkError.h"
 #include "game/data/PlayerPrefSO.h"
-#include "game/data/SendPhonePinParams.h"
-#include "game/data/TokenModel.h"
-#include "game/data/UserModel.h"
-#include "game/data/VersionResponse.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/ui/localization/StringExtension.h"
+#include "protocol/JsonReader.h"
+#include "protocol/JsonRecord.h"
+#include "protocol/LoginParams.h"
+#include "protocol/LoginResponse.h"
+#include "protocol/NetworkError.h"
+#include "protocol/SendPhonePinParams.h"
+#include "protocol/TokenModel.h"
+#include "protocol/UserModel.h"
+#include "protocol/VersionResponse.h"
 
 #ifndef SKYLEAP_STAGING_SERVER
 #define SKYLEAP_STAGING_SERVER ""
@@ -32,6 +33,16 @@
 
 namespace game {
 namespace {
+
+using protocol::JsonReader;
+using protocol::JsonRecord;
+using protocol::LoginParams;
+using protocol::LoginResponse;
+using protocol::NetworkError;
+using protocol::SendPhonePinParams;
+using protocol::TokenModel;
+using protocol::UserModel;
+using protocol::VersionResponse;
 
 constexpr std::string_view API = "/api/v1/";
 

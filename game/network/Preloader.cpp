@@ -110,7 +110,7 @@ void Preloader::PreloadData(bool isLoadInBackground) {
 
 void Preloader::Reconcile(bool isLoadInBackground) {
   const std::string& local = playerPrefSO->userModel().save_id;
-  const UserModel& server = *gameStateSO->tempServerUserModel;
+  const protocol::UserModel& server = *gameStateSO->tempServerUserModel;
   if (!local.empty() && !server.save_id.empty() && server.save_id != local) {
     OpenSyncDataMenu();
     return;
@@ -136,7 +136,8 @@ void Preloader::Reconcile(bool isLoadInBackground) {
   }
 }
 
-bool Preloader::ServerHoldsMore(const UserModel& server, const UserModel& local) {
+bool Preloader::ServerHoldsMore(const protocol::UserModel& server,
+                                const protocol::UserModel& local) {
   if (server.gold > local.gold || server.unlocked_stage > local.unlocked_stage) {
     return true;
   }

@@ -8,6 +8,10 @@ namespace engine {
 class GameObject;
 }
 
+namespace protocol {
+struct UserModel;
+}
+
 namespace game {
 
 class BoolGameEvent;
@@ -19,7 +23,6 @@ class LevelCollectionSO;
 class MenuManager;
 class PlayerPrefSO;
 class SkinCollection;
-struct UserModel;
 class StringGameEvent;
 class StringStringBoolGameEvent;
 class StringVariable;
@@ -78,7 +81,7 @@ class Preloader : public engine::Component {
 
   // Whether the server's copy holds something the local one lacks: more gold, a later stage, a
   // skin the local copy does not own. Two copies of one save then need the player's choice.
-  static bool ServerHoldsMore(const UserModel& server, const UserModel& local);
+  static bool ServerHoldsMore(const protocol::UserModel& server, const protocol::UserModel& local);
 
  private:
   void Reconcile(bool isLoadInBackground);

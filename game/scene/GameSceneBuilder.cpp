@@ -72,6 +72,7 @@
 #include "game/scene/SceneWiring.h"
 #include "game/ui/Menu.h"
 #include "game/ui/localization/LocalizationService.h"
+#include "protocol/ProtocolLog.h"
 
 namespace game {
 namespace {
@@ -95,7 +96,13 @@ void Append(std::vector<std::string>& into, const DataLoadResult& result) {
 
 }  // namespace
 
-GameSceneBuilder::GameSceneBuilder(Services services) : services_(std::move(services)) {}
+void GameSceneBuilder::RouteProtocolLog() {
+  protocol::ProtocolLog::SetSink([](std::string_view line) { engine::Log::Warning(line); });
+}
+
+GameSceneBuilder::GameSceneBuilder(Services services) : services_(std::move(services)) {
+  RouteProtocolLog();
+}
 
 GameSceneBuilder::~GameSceneBuilder() = default;
 

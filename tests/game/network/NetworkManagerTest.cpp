@@ -24,10 +24,10 @@
 #include "game/core/StringStringBoolGameEventListener.h"
 #include "game/core/StringVariable.h"
 #include "game/data/PlayerPrefSO.h"
-#include "game/data/TokenModel.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/network/NetworkManager.h"
 #include "game/ui/localization/StringExtension.h"
+#include "protocol/TokenModel.h"
 #include "tests/engine/storage/TempDir.h"
 
 namespace {
@@ -141,7 +141,7 @@ class NetworkCase : public ::testing::Test {
   }
 
   void HoldValidToken(const std::string& token = "tok-secret") {
-    game::TokenModel model;
+    protocol::TokenModel model;
     model.token = token;
     model.expire = "2999-01-01T00:00:00Z";
     prefs.SetAccessToken(model);

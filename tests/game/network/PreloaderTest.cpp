@@ -25,13 +25,13 @@
 #include "game/core/StringStringBoolGameEventListener.h"
 #include "game/core/StringVariable.h"
 #include "game/data/PlayerPrefSO.h"
-#include "game/data/TokenModel.h"
-#include "game/data/UserModel.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/network/Preloader.h"
 #include "game/ui/Menu.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/localization/StringExtension.h"
+#include "protocol/TokenModel.h"
+#include "protocol/UserModel.h"
 #include "tests/engine/storage/TempDir.h"
 
 namespace {
@@ -114,13 +114,13 @@ class PreloaderCase : public ::testing::Test {
 
   void StoreUser(const std::string& json) { store.SetString("user", json); }
   void StoreValidToken() {
-    game::TokenModel token;
+    protocol::TokenModel token;
     token.token = "secret";
     token.expire = "2999-01-01T00:00:00";
     prefs.SetAccessToken(token);
   }
-  static game::UserModel ServerRecord(const std::string& saveId) {
-    game::UserModel server;
+  static protocol::UserModel ServerRecord(const std::string& saveId) {
+    protocol::UserModel server;
     server.gold = 9000;
     server.unlocked_stage = 7;
     server.save_id = saveId;
@@ -256,14 +256,14 @@ TEST(PreloaderRule, TheServerHoldsMoreWhenItHasGoldStagesOrSkinsTheDeviceLacks) 
       {"more gold", 101, 3, {1, 2}, true},         {"a later stage", 100, 4, {1, 2}, true},
       {"a skin not owned here", 10, 0, {5}, true},
   };
-  game::UserModel local;
+  protocol::UserModel local;
   local.gold = 100;
   local.unlocked_stage = 3;
   local.skins = {1, 2};
   local.InitSkins();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game::UserModel server;
+    protocol::UserModel server;
     server.gold = c.serverGold;
     server.unlocked_stage = c.serverStage;
     server.skins = c.serverSkins;

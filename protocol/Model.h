@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/JsonReader.h"
+#include "protocol/JsonReader.h"
 
-namespace game {
+namespace protocol {
 
 // Base of the records that carry an id: the user record, linked logins, skins, country codes.
 // Its fields come first in JSON.
@@ -21,4 +21,4 @@ struct Model {
   bool operator==(const Model&) const = default;
 };
 
-}  // namespace game
+}  // namespace protocol

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/data/Model.h"
+#include "protocol/Model.h"
 
-namespace game {
+namespace protocol {
 
 // One login linked to the user on the server, as the server shows it.
 struct UserIdentityModel : Model {
@@ -27,4 +27,4 @@ struct UserIdentityModel : Model {
   bool operator==(const UserIdentityModel&) const = default;
 };
 
-}  // namespace game
+}  // namespace protocol

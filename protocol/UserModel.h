@@ -6,10 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "game/data/Model.h"
-#include "game/data/UserIdentityModel.h"
+#include "protocol/Model.h"
+#include "protocol/UserIdentityModel.h"
 
-namespace game {
+namespace protocol {
 
 // The user record: gold, progress, skins and the identity of the save. Stored on the device and
 // on the server as the same JSON, every field written in the order below. Reading rebuilds the
@@ -54,4 +54,4 @@ struct UserModel : Model {
   std::unordered_set<int> skinSet_;
 };
 
-}  // namespace game
+}  // namespace protocol

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace game {
+namespace protocol {
 
 // Reads the fields of one record from a JSON object, never throwing. A missing key or a null
 // keeps the field's default; a value of the wrong type or range is logged (key and expected
@@ -66,4 +66,4 @@ class JsonReader {
   int* problems_;
 };
 
-}  // namespace game
+}  // namespace protocol

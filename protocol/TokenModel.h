@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/JsonReader.h"
+#include "protocol/JsonReader.h"
 
-namespace game {
+namespace protocol {
 
 // Reply of the auth and token-refresh requests: the bearer token and when it stops being valid.
 // The token is a credential: it never goes into a log line.
@@ -34,4 +34,4 @@ struct TokenModel {
   bool operator==(const TokenModel&) const = default;
 };
 
-}  // namespace game
+}  // namespace protocol

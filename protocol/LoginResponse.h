@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/JsonReader.h"
+#include "protocol/JsonReader.h"
 
-namespace game {
+namespace protocol {
 
 // Reply of the login and PIN requests; only the request's success counts.
 struct LoginResponse {
@@ -30,4 +30,4 @@ struct LoginResponse {
   bool operator==(const LoginResponse&) const = default;
 };
 
-}  // namespace game
+}  // namespace protocol

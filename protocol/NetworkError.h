@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/JsonReader.h"
+#include "protocol/JsonReader.h"
 
-namespace game {
+namespace protocol {
 
 // Body of a failed reply. err_code 401 or message "user_unauthorized" mean the token was
 // refused; any other message is shown to the player as it is.
@@ -31,4 +31,4 @@ struct NetworkError {
   bool operator==(const NetworkError&) const = default;
 };
 
-}  // namespace game
+}  // namespace protocol

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/JsonReader.h"
+#include "protocol/JsonReader.h"
 
-namespace game {
+namespace protocol {
 
 // Body of the login request (pin empty) and of the auth request. platform is the kind of
 // login ("mobile" for phone logins); platform_user_id is, for "mobile", the dial code, "-"
@@ -35,4 +35,4 @@ struct LoginParams {
   bool operator==(const LoginParams&) const = default;
 };
 
-}  // namespace game
+}  // namespace protocol

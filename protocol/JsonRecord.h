@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/JsonReader.h"
+#include "protocol/JsonReader.h"
 
-namespace game {
+namespace protocol {
 
 // JSON text in and out for the plain records (UserModel, the server's bodies, country codes).
 // A record type R has `static constexpr std::string_view RECORD_NAME`, `void Read(const
@@ -46,4 +46,4 @@ class JsonRecord {
   static bool IsObject(const nlohmann::json& value, std::string_view what);
 };
 
-}  // namespace game
+}  // namespace protocol

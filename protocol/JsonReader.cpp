@@ -1,11 +1,11 @@
-#include "game/data/JsonReader.h"
+#include "protocol/JsonReader.h"
 
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "protocol/ProtocolLog.h"
 
-namespace game {
+namespace protocol {
 namespace {
 
 // A JSON number as a whole number within [lo, hi]; floats count when they are whole.
@@ -69,7 +69,7 @@ void JsonReader::Problem(std::string_view key, std::string_view expected,
   ++*problems_;
   // An integer field given a number: it has a fraction or is out of range.
   const bool badNumber = got.is_number() && expected.find("integer") != std::string_view::npos;
-  engine::Log::Warning(recordName_ + ": ignoring \"" + std::string(key) + "\", expected " +
+  ProtocolLog::Warning(recordName_ + ": ignoring \"" + std::string(key) + "\", expected " +
                        std::string(expected) + ", found " +
                        (badNumber ? "a number that is not one" : std::string(got.type_name())));
 }
@@ -122,4 +122,4 @@ void JsonReader::Read(std::string_view key, std::vector<int>& field) const {
   field = std::move(numbers);
 }
 
-}  // namespace game
+}  // namespace protocol

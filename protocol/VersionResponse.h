@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/JsonReader.h"
+#include "protocol/JsonReader.h"
 
-namespace game {
+namespace protocol {
 
 // Reply of the version request: the lowest application version the server accepts.
 struct VersionResponse {
@@ -25,4 +25,4 @@ struct VersionResponse {
   bool operator==(const VersionResponse&) const = default;
 };
 
-}  // namespace game
+}  // namespace protocol

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/Model.h"
+#include "protocol/Model.h"
 
-namespace game {
+namespace protocol {
 
 // An equipped item of a user; part of the server's record family, carried by no request.
 struct UserEquipModel : Model {
@@ -28,4 +28,4 @@ struct UserEquipModel : Model {
   bool operator==(const UserEquipModel&) const = default;
 };
 
-}  // namespace game
+}  // namespace protocol

@@ -1,6 +1,6 @@
-#include "game/data/UserModel.h"
+#include "protocol/UserModel.h"
 
-namespace game {
+namespace protocol {
 
 void UserModel::InitSkins() {
   skinList_.clear();
@@ -48,4 +48,4 @@ nlohmann::ordered_json UserModel::ToJson() const {
   return j;
 }
 
-}  // namespace game
+}  // namespace protocol

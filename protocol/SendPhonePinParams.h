@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/JsonReader.h"
+#include "protocol/JsonReader.h"
 
-namespace game {
+namespace protocol {
 
 // Body of the PIN request: the phone number as "{dial code}-{number}".
 struct SendPhonePinParams {
@@ -25,4 +25,4 @@ struct SendPhonePinParams {
   bool operator==(const SendPhonePinParams&) const = default;
 };
 
-}  // namespace game
+}  // namespace protocol

@@ -1,8 +1,8 @@
-#include "game/data/JsonRecord.h"
+#include "protocol/JsonRecord.h"
 
-#include "engine/core/Log.h"
+#include "protocol/ProtocolLog.h"
 
-namespace game {
+namespace protocol {
 
 std::optional<nlohmann::json> JsonRecord::Parse(std::string_view text, std::string_view what) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
@@ -12,10 +12,10 @@ std::optional<nlohmann::json> JsonRecord::Parse(std::string_view text, std::stri
     return nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
     // The position only: the text may hold a token.
-    engine::Log::Warning(std::string(what) + ": not a JSON text (reading stopped at byte " +
+    ProtocolLog::Warning(std::string(what) + ": not a JSON text (reading stopped at byte " +
                          std::to_string(e.byte) + ")");
   } catch (const std::exception& e) {
-    engine::Log::Warning(std::string(what) + ": unable to read JSON text: " + e.what());
+    ProtocolLog::Warning(std::string(what) + ": unable to read JSON text: " + e.what());
   }
   return std::nullopt;
 }
@@ -24,7 +24,7 @@ bool JsonRecord::IsObject(const nlohmann::json& value, std::string_view what) {
   if (value.is_object()) {
     return true;
   }
-  engine::Log::Warning(std::string(what) + ": expected a JSON object, found " + value.type_name());
+  ProtocolLog::Warning(std::string(what) + ": expected a JSON object, found " + value.type_name());
   return false;
 }
 
@@ -32,4 +32,4 @@ std::string JsonRecord::Dump(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-}  // namespace game
+}  // namespace protocol
