@@ -11,6 +11,8 @@
 #include "apps/skyleap/StateSnapshot.h"
 #include "engine/app/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameEvent.h"
 #include "game/gameplay/GameStateSO.h"
@@ -188,6 +190,29 @@ bool AutomationConsole::Execute(const Line& line) {
       pointer_.Press(*at);
       pending_ = Pending::ClickRelease;
       pendingAt_ = *at;
+      framesLeft_ = 1;
+      return true;
+    }
+    case Kind::Type:
+    case Kind::Select: {
+      const bool typing = c.kind == Kind::Type;
+      ui_.UpdateLayout();
+      const std::optional<engine::UiSystem::WidgetInfo> widget = ui_.FindWidget(c.name);
+      auto* field = widget ? dynamic_cast<engine::InputField*>(widget->widget) : nullptr;
+      auto* dropdown = widget ? dynamic_cast<engine::Dropdown*>(widget->widget) : nullptr;
+      if (typing ? field == nullptr : dropdown == nullptr) {
+        Fail(line.number,
+             "no visible " + std::string(typing ? "input field" : "dropdown") + " named " + c.name);
+        return false;
+      }
+      if (typing) {
+        field->SetText(c.text);  // filtered as the keyboard's text is; fires the change
+      } else if (c.number >= static_cast<long long>(dropdown->options().size())) {
+        Fail(line.number, c.name + " has no option " + std::to_string(c.number));
+        return false;
+      } else {
+        dropdown->SetValue(static_cast<int>(c.number));
+      }
       framesLeft_ = 1;
       return true;
     }

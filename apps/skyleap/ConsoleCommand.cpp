@@ -157,6 +157,33 @@ ParsedLine ParseConsoleLine(std::string_view line) {
     c.text = std::string(words[1]);
     return Done(c);
   }
+  if (verb == "type") {
+    c.kind = ConsoleCommand::Kind::Type;
+    if (args < 1) {
+      return Fail("type needs an input field's name, then the text");
+    }
+    c.name = std::string(words[1]);
+    // The text is the rest of the line after one separating space, as typed.
+    const std::size_t nameEnd =
+        static_cast<std::size_t>(words[1].data() - line.data()) + words[1].size();
+    std::string_view rest = line.substr(nameEnd);
+    if (!rest.empty()) {
+      rest.remove_prefix(1);
+    }
+    while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n')) {
+      rest.remove_suffix(1);
+    }
+    c.text = std::string(rest);
+    return Done(c);
+  }
+  if (verb == "select") {
+    c.kind = ConsoleCommand::Kind::Select;
+    if (args != 2 || !WholeNumber(words[2], c.number)) {
+      return Fail("select needs a dropdown's name and an option index, 0 or more");
+    }
+    c.name = std::string(words[1]);
+    return Done(c);
+  }
   if (verb == "key") {
     c.kind = ConsoleCommand::Kind::Key;
     if (args != 1 || (words[1] != "escape" && words[1] != "left")) {

@@ -17,6 +17,9 @@ namespace app {
 //   release [X Y]       of the play field no UI element covers) / lift it
 //   hold S [X Y]        press, hold S seconds, release
 //   click NAME          press and release on the visible UI element of that object name
+//   type NAME TEXT      set the text of the visible input field NAME as typing would (TEXT is
+//                       the rest of the line after one space, spaces kept)
+//   select NAME INDEX   choose option INDEX (0-based) of the visible dropdown NAME
 //   key escape|left     a key goes down
 //   raise NAME          raise the payload-less channel of that role
 //   state               print the state as one JSON line
@@ -38,6 +41,8 @@ struct ConsoleCommand {
     Release,
     Hold,
     Click,
+    Type,
+    Select,
     Key,
     Raise,
     State,
@@ -53,6 +58,8 @@ struct ConsoleCommand {
   double seconds = 0.0;
   std::optional<engine::Vector2> point;
   std::string text;
+  // The widget a type or select line names.
+  std::string name;
   bool on = false;
 };
 

@@ -36,6 +36,7 @@
 #include "game/core/StringStringStringGameEventListener.h"
 #include "game/core/StringVariable.h"
 #include "game/core/Vector2BoolIntGameEventListener.h"
+#include "game/data/CountryCodeCollection.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/data/SkinCollection.h"
 #include "game/gameplay/Background.h"
@@ -172,6 +173,17 @@ bool GameSceneBuilder::LoadData() {
   if (themes.ok()) {
     Append(errors_, LevelLoader::LoadFile(data / "levels.json", *themes_, assets, *levels_));
   }
+
+  DataLoadResult countries;
+  if (const std::optional<std::string> text =
+          JsonFieldReader::ReadText(data / "country_codes.json", "country_codes.json", countries)) {
+    if (CountryCodeCollection::FromArrayText(*text)) {
+      countryCodes_ = *text;
+    } else {
+      countries.errors.push_back("country_codes.json: not a list of countries (see the log)");
+    }
+  }
+  Append(errors_, countries);
   return errors_.empty();
 }
 
@@ -198,6 +210,8 @@ void GameSceneBuilder::CreateAssets() {
   askReviewMenuID_ = menuID(ASK_REVIEW_MENU_ID);
   messageMenuID_ = menuID(MESSAGE_MENU_ID);
   blockerID_ = menuID(BLOCKER_ID);
+  accountMenuID_ = menuID(ACCOUNT_MENU_ID);
+  syncDataMenuID_ = menuID(SYNC_DATA_MENU_ID);
 }
 
 void GameSceneBuilder::BuildWorld() {
@@ -440,9 +454,10 @@ void GameSceneBuilder::BuildMenus() {
   in.uiSprites = services_.uiSprites;
   in.fonts = services_.fonts;
   in.channels = &channels_;
-  in.ids = {startMenuID_,         inGameUiID_,    gameOverMenuID_,
-            levelCompleteMenuID_, levelMenuID_,   settingsMenuID_,
-            askReviewMenuID_,     messageMenuID_, blockerID_};
+  in.ids = {startMenuID_, inGameUiID_,     gameOverMenuID_,  levelCompleteMenuID_,
+            levelMenuID_, settingsMenuID_, askReviewMenuID_, messageMenuID_,
+            blockerID_,   accountMenuID_,  syncDataMenuID_};
+  in.countryCodes = countryCodes_;
   in.gameState = gameState_;
   in.playerState = playerState_;
   in.playerPrefs = playerPrefs_;
@@ -498,6 +513,7 @@ void GameSceneBuilder::BuildStartUp() {
   p.gameStateSO = gameState_;
   p.dynamicPoolSO = pool_;
   p.messageMenuID = messageMenuID_;
+  p.syncDataMenuID = syncDataMenuID_;
   p.skinCollection = skins_;
   p.levelCollection = levels_;
   p.countryThemeCollection = themes_;

@@ -90,6 +90,8 @@ class GameSceneBuilder {
   static constexpr const char* ASK_REVIEW_MENU_ID = "AskReviewMenu";
   static constexpr const char* MESSAGE_MENU_ID = "MessageMenu";
   static constexpr const char* BLOCKER_ID = "Blocker";
+  static constexpr const char* ACCOUNT_MENU_ID = "AccountMenu";
+  static constexpr const char* SYNC_DATA_MENU_ID = "SyncDataMenu";
 
   // Routes the shared records' reading problems to the engine's log; the constructor does it.
   static void RouteProtocolLog();
@@ -174,6 +176,10 @@ class GameSceneBuilder {
   StringVariable* askReviewMenuID_ = nullptr;
   StringVariable* messageMenuID_ = nullptr;
   StringVariable* blockerID_ = nullptr;
+  StringVariable* accountMenuID_ = nullptr;
+  StringVariable* syncDataMenuID_ = nullptr;
+  // The account menu's country list, read and checked with the authored data.
+  std::string countryCodes_;
 
   engine::GameObject* cameraObject_ = nullptr;
   engine::Camera* camera_ = nullptr;

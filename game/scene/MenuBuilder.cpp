@@ -27,6 +27,7 @@
 #include "game/levels/LevelMenu.h"
 #include "game/scene/SceneChannels.h"
 #include "game/scene/SceneWiring.h"
+#include "game/ui/AccountMenu.h"
 #include "game/ui/AskReviewMenu.h"
 #include "game/ui/Blocker.h"
 #include "game/ui/GameOverMenu.h"
@@ -38,6 +39,7 @@
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/SoundButton.h"
 #include "game/ui/StartMenu.h"
+#include "game/ui/SyncDataMenu.h"
 #include "game/ui/localization/LocaleText.h"
 #include "game/ui/localization/StringExtension.h"
 #include "game/ui/localization/UILocalization.h"
@@ -117,6 +119,7 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   start.playerPrefSO = in.playerPrefs;
   start.levelMenuID = ids.levelMenu;
   start.settingsMenuID = ids.settingsMenu;
+  start.accountMenuID = ids.accountMenu;
   start.soundButton->playerPrefSO = in.playerPrefs;
   start.soundButton->updateSfxVolumeEvent = channels.updateSfxVolumeEvent;
   start.soundButton->updateBgmVolumeEvent = channels.updateBgmVolumeEvent;
@@ -168,6 +171,33 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   SettingsMenu& settings = SettingsMenu::Build(root, settingsParts);
   layout.settingsMenu = &settings;
   menu(settings, ids.settingsMenu, true);
+  settings.accountMenuID = ids.accountMenu;
+
+  AccountMenu& account = AccountMenu::Build(root, art);
+  layout.accountMenu = &account;
+  menu(account, ids.accountMenu, true);
+  account.countryCodes = in.countryCodes;
+  account.playerPrefSO = in.playerPrefs;
+  account.networkLoginEvent = channels.networkLoginEvent;
+  account.networkSendPhonePinEvent = channels.networkSendPhonePinEvent;
+  account.networkAuthEvent = channels.networkAuthEvent;
+  // On the menu's own object: heard only while the menu is open.
+  Answer(account.gameObject(), channels.networkSendPinSuccessEvent, &account,
+         &AccountMenu::OnNetworkSendPinSuccessEvent);
+  Answer(account.gameObject(), channels.refreshPlayerInfoEvent, &account,
+         &AccountMenu::RefreshPlayerInfo);
+
+  // Opened by the preload's reconciliation; the back key keeps the local record.
+  SyncDataMenu& sync = SyncDataMenu::Build(root, art);
+  layout.syncDataMenu = &sync;
+  menu(sync, ids.syncDataMenu, true);
+  sync.gameStateSO = in.gameState;
+  sync.playerPrefSO = in.playerPrefs;
+  sync.networkSaveMeEvent = channels.networkSaveMeEvent;
+  sync.gamePendingEvent = channels.gamePendingEvent;
+  // Only while open: the save its own closing asks for succeeds on the same channel.
+  Answer(sync.gameObject(), channels.networkSaveMeSuccessEvent, &sync,
+         &SyncDataMenu::OnNetworkSaveMeSuccess);
 
   AskReviewMenu& review = AskReviewMenu::Build(root, art);
   layout.askReviewMenu = &review;

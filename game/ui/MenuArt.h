@@ -50,6 +50,7 @@ struct MenuArt {
   const engine::Sprite* iconSoundOn = nullptr;
   const engine::Sprite* iconSoundOff = nullptr;
   const engine::Sprite* iconLanguage = nullptr;
+  const engine::Sprite* iconAccount = nullptr;
   const engine::Font* font = nullptr;
   const engine::Font* boldFont = nullptr;
 

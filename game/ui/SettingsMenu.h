@@ -28,11 +28,14 @@ class SettingsMenu : public Menu {
   PlayerPrefSO* playerPrefSO = nullptr;
   std::vector<engine::Toggle*> localeButtons;
   GameEvent* updateLocaleEvent = nullptr;
+  // The account menu's id, opened by the account button.
+  const StringVariable* accountMenuID = nullptr;
 
   void Init() override;
   void CloseMenu() override;
   // A language toggle's response with the toggle's language code.
   void OnLocaleButtonPress(std::string_view languageCode);
+  void OnAccountButtonClick();
 
   // What the menu's tree is built from. Null sprites draw plain rectangles and null fonts the
   // default Latin font, so logic tests may leave them out.
@@ -48,7 +51,8 @@ class SettingsMenu : public Menu {
   // Builds the menu under parent (the canvas) as "SettingsMenu", stretched over it: a dimmed
   // backdrop, a panel with the localized title "Settings", the close button
   // "SettingsCloseButton", the "Language" toggles "EN", "ZH_CN", "ZH_TW" (each named in its own
-  // language and script) and the "Sound" switch "SoundButton". Titles restyle their font on the
+  // language and script), the "Sound" switch "SoundButton" and the "Account" button
+  // "SettingsAccountButton". Titles restyle their font on the
   // locale-changed channel. The caller sets id and the menu channels, and hands the menu to the
   // menu manager, which hides it and calls Init.
   static SettingsMenu& Build(engine::Transform& parent, const Parts& parts);
