@@ -18,6 +18,8 @@ struct UserModel : Model {
   static constexpr std::string_view RECORD_NAME = "UserModel";
   // What a new installation starts from.
   static constexpr std::string_view NEW_USER_JSON = R"({"current_skin_id":1,"skins":[1]})";
+  // The highest stage the game plays (0-based); the server refuses records beyond it.
+  static constexpr int MAX_STAGE = 100000;
 
   std::string name;
   std::int64_t gold = 0;
