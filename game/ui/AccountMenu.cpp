@@ -72,7 +72,11 @@ void AccountMenu::CloseMenu() {
   Menu::CloseMenu();
   // Hiding stopped the countdown: the resend button is free again when the menu reopens.
   isResendPinButtonTickActive_ = false;
-  if (resendPinButtonText != nullptr) {
+  UpdateLocalization();
+}
+
+void AccountMenu::UpdateLocalization() {
+  if (resendPinButtonText != nullptr && !isResendPinButtonTickActive_) {
     resendPinButtonText->SetText(StringExtension::Translate("Resend OTP"));
   }
 }
@@ -293,8 +297,8 @@ AccountMenu& AccountMenu::Build(engine::Transform& canvas, const MenuArt& art) {
   menu.loginButton = &loginButton;
   engine::Button& resend = art.Button("ResendPinButton", l, art.buttonSecondary, "", nullptr,
                                       {0.5f, 0}, {0, 120}, {600, 130}, 48);
+  // Not a localized label: the countdown writes it (UpdateLocalization names it otherwise).
   menu.resendPinButtonText = &MenuArt::Caption(resend);
-  UILocalization::Attach(*menu.resendPinButtonText, "Resend OTP");
   resend.onClick.Add([&menu] { menu.OnResendPinButtonClick(); });
   menu.resendPinButton = &resend;
 
@@ -307,8 +311,8 @@ AccountMenu& AccountMenu::Build(engine::Transform& canvas, const MenuArt& art) {
   card.SetRaycastTarget(false);
   art.Icon("LinkedIcon", card.transform(), art.iconCheck, {0.5f, 1}, {0, -90}, 110)
       .SetColor(Color::FromHex(0x2a9d8f));
-  menu.accountInformationText = &art.Text("AccountInformationText", card.transform(), "", 52,
-                                          {0.5f, 0.5f}, {0, -50}, {680, 220}, MenuArt::INK, false);
+  menu.accountInformationText = &art.Text("AccountInformationText", card.transform(), "", 48,
+                                          {0.5f, 0.5f}, {0, -50}, {720, 220}, MenuArt::INK, false);
   menu.accountInformationText->SetWrap(true);
   account.SetActive(false);
 

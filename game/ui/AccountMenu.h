@@ -58,6 +58,8 @@ class AccountMenu : public Menu {
   void Init() override;
   void OpenMenu() override;
   void CloseMenu() override;
+  // The resend label in the new language, unless the countdown is writing it.
+  void UpdateLocalization() override;
 
   void OnLoginButtonClick();
   void OnResendPinButtonClick();

@@ -126,7 +126,7 @@ struct Column {
 // One record's card: its title, then gold, highest stage and last save, each with a caption.
 Column Card(const MenuArt& art, engine::Transform& parent, const std::string& prefix, float x,
             const char* titleKey, Color tint) {
-  UiImage& card = art.Panel(prefix + "Card", parent, art.panelInner, {0.5f, 1}, {x, -620},
+  UiImage& card = art.Panel(prefix + "Card", parent, art.panelInner, {0.5f, 1}, {x, -670},
                             {390, 600}, Color::FromHex(0xeef2fa));
   card.SetRaycastTarget(false);
   engine::Transform& c = card.transform();
@@ -164,12 +164,12 @@ SyncDataMenu& SyncDataMenu::Build(engine::Transform& canvas, const MenuArt& art)
       engine::UiBuilder::CreateImage("Veil", root, nullptr, Color::FromHex(0x0b1020, 0.6f));
   veil.rectTransform()->StretchToParent();
 
-  UiImage& panel = art.Panel("Panel", root, art.panel, {0.5f, 0.5f}, {0, 0}, {940, 1400});
+  UiImage& panel = art.Panel("Panel", root, art.panel, {0.5f, 0.5f}, {0, 0}, {940, 1300});
   engine::Transform& p = panel.transform();
   UILocalization::Attach(
-      art.Text("Title", p, "", 70, {0.5f, 1}, {0, -110}, {820, 110}, Color::FromHex(0x3d7bd9)),
+      art.Text("Title", p, "", 62, {0.5f, 1}, {0, -105}, {860, 100}, Color::FromHex(0x3d7bd9)),
       "Choose Your Progress");
-  engine::UiText& explain = art.Text("Explanation", p, "", 42, {0.5f, 1}, {0, -240}, {820, 150},
+  engine::UiText& explain = art.Text("Explanation", p, "", 42, {0.5f, 1}, {0, -250}, {820, 140},
                                      Color::FromHex(0x5b6178), false);
   explain.SetWrap(true);
   UILocalization::Attach(explain, "Sync Data Description");
@@ -184,11 +184,11 @@ SyncDataMenu& SyncDataMenu::Build(engine::Transform& canvas, const MenuArt& art)
   menu.serverUpdatedAtText = server.savedAt;
 
   engine::Button& useLocal = art.Button("UseLocalDataButton", p, art.buttonPrimary, "", nullptr,
-                                        {0.5f, 0}, {-215, 150}, {390, 160}, 46);
+                                        {0.5f, 0}, {-215, 140}, {390, 160}, 46);
   UILocalization::Attach(MenuArt::Caption(useLocal), "Keep This Device");
   useLocal.onClick.Add([&menu] { menu.OnUseLocalDataClick(); });
   engine::Button& useServer = art.Button("UseServerDataButton", p, art.buttonSecondary, "", nullptr,
-                                         {0.5f, 0}, {215, 150}, {390, 160}, 46);
+                                         {0.5f, 0}, {215, 140}, {390, 160}, 46);
   UILocalization::Attach(MenuArt::Caption(useServer), "Keep Server Copy");
   useServer.onClick.Add([&menu] { menu.OnUseServerDataClick(); });
 

@@ -56,6 +56,25 @@ TEST(ConsoleCommand, KeepsTheArguments) {
       << "a name with spaces is the rest of the line";
 }
 
+TEST(ConsoleCommand, TypeKeepsTheTextAsTypedAndSelectTakesAnIndex) {
+  const auto pin = ParseConsoleLine("type PinInput 1234 ");
+  ASSERT_TRUE(pin.command);
+  EXPECT_EQ(pin.command->kind, app::ConsoleCommand::Kind::Type);
+  EXPECT_EQ(pin.command->name, "PinInput");
+  EXPECT_EQ(pin.command->text, "1234 ") << "spaces after the first one are typed";
+  EXPECT_EQ(ParseConsoleLine("type MobileInput  81 2\r").command->text, " 81 2");
+  EXPECT_EQ(ParseConsoleLine("type MobileInput").command->text, "") << "typing nothing clears";
+  const auto select = ParseConsoleLine("select CountryCodeDropdown 175");
+  ASSERT_TRUE(select.command);
+  EXPECT_EQ(select.command->kind, app::ConsoleCommand::Kind::Select);
+  EXPECT_EQ(select.command->name, "CountryCodeDropdown");
+  EXPECT_EQ(select.command->number, 175);
+  for (const char* bad :
+       {"type", "select CountryCodeDropdown", "select CountryCodeDropdown -1", "select A 1 2"}) {
+    EXPECT_FALSE(ParseConsoleLine(bad).ok()) << bad;
+  }
+}
+
 TEST(ConsoleCommand, BlankAndCommentLinesHoldNothing) {
   for (const char* line : {"", "   ", "# state", "\t# step 3"}) {
     const app::ParsedLine parsed = ParseConsoleLine(line);
