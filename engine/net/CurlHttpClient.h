@@ -47,6 +47,7 @@ class CurlHttpClient : public HttpClient, public EngineSystem {
   void SetSettings(const Settings& settings);
   const Settings& settings() const;
 
+  SystemOrder order() const override { return SystemOrder::Network; }
   void EndFrame(Engine& engine) override;
   // One step of the transfers, waiting at most waitMs for the network while any is in flight,
   // then the completions of the finished ones. EndFrame is Step(pollMs).
