@@ -267,7 +267,8 @@ AccountMenu& AccountMenu::Build(engine::Transform& canvas, const MenuArt& art) {
   auto& dropdown = dial.gameObject().AddComponent<engine::Dropdown>();
   engine::UiText& caption = art.Text("Caption", dial.transform(), "", 52, {0.5f, 0.5f}, {-20, 0},
                                      {200, 120}, MenuArt::INK);
-  art.Text("Arrow", dial.transform(), "▾", 44, {1, 0.5f}, {-34, 0}, {40, 120}, MenuArt::INK, false);
+  art.Icon("Arrow", dial.transform(), art.iconDropdown, {1, 0.5f}, {-38, -4}, 48)
+      .SetColor(MenuArt::INK);
   dropdown.SetCaptionText(&caption);
   engine::Dropdown::PopupStyle style;
   style.font = art.font;

@@ -51,6 +51,7 @@ struct MenuArt {
   const engine::Sprite* iconSoundOff = nullptr;
   const engine::Sprite* iconLanguage = nullptr;
   const engine::Sprite* iconAccount = nullptr;
+  const engine::Sprite* iconDropdown = nullptr;
   const engine::Font* font = nullptr;
   const engine::Font* boldFont = nullptr;
 
