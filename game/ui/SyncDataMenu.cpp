@@ -15,7 +15,7 @@
 #include "engine/ui/UiText.h"
 #include "game/core/BoolGameEvent.h"
 #include "game/core/GameEvent.h"
-#include "game/data/GameUtil.h"
+#include "game/core/GameUtil.h"
 #include "game/data/IsoDateTime.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/gameplay/GameStateSO.h"

@@ -16,6 +16,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/data/IsoDateTime.h"
 #include "game/data/PlayerPrefSO.h"
+#include "game/levels/LevelCollectionSO.h"
 #include "game/ui/localization/LocalizationService.h"
 #include "protocol/JsonRecord.h"
 #include "protocol/TokenModel.h"
@@ -78,6 +79,8 @@ class PlayerPrefCase : public ::testing::Test {
     engine.Provide<engine::KeyValueStore>(store.get());
     prefs = &engine.assets().Create<PlayerPrefSO>("PlayerPrefSO");
     prefs->Attach(*store, *credentials);
+    prefs->SetStartLanguage(&game::LocalizationService::ShowStartLanguage);
+    prefs->SetStageCheck(&game::LevelCollectionSO::CheckStage);
     prefs->SetClock([this] { return now; });
   }
 

@@ -29,6 +29,7 @@
 #include "game/network/Preloader.h"
 #include "game/ui/Menu.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/localization/LocalizationService.h"
 #include "game/ui/localization/StringExtension.h"
 #include "protocol/TokenModel.h"
 #include "protocol/UserModel.h"
@@ -54,6 +55,7 @@ class PreloaderCase : public ::testing::Test {
     engine::Log::SetEcho(false);
     device.SetLanguageOverride({"en", "US"});
     prefs.Attach(store, credentials);
+    prefs.SetStartLanguage(&game::LocalizationService::ShowStartLanguage);
     prefs.SetClock([] { return std::chrono::system_clock::now(); });
     // Listeners join their channels once the batch ends, with their fields set.
     engine::Scene::Batch batch(engine.scene());
