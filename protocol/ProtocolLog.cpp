@@ -5,8 +5,9 @@
 namespace protocol {
 namespace {
 
-void ToStderr(std::string_view line) {
-  std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(line.size()), line.data());
+void ToStderr(ProtocolLog::Level level, std::string_view line) {
+  std::fprintf(stderr, "%s: %.*s\n", level == ProtocolLog::Level::Error ? "error" : "warning",
+               static_cast<int>(line.size()), line.data());
 }
 
 ProtocolLog::Sink sink = ToStderr;
@@ -18,7 +19,11 @@ void ProtocolLog::SetSink(Sink newSink) {
 }
 
 void ProtocolLog::Warning(std::string_view line) {
-  sink(line);
+  sink(Level::Warning, line);
+}
+
+void ProtocolLog::Error(std::string_view line) {
+  sink(Level::Error, line);
 }
 
 }  // namespace protocol

@@ -48,6 +48,9 @@ class Database {
   virtual void Run(Mode mode, const std::function<void(DbTransaction&)>& work) = 0;
   // The back-end's name for the log and the benchmark: "sqlite" or "postgresql".
   virtual std::string_view Kind() const = 0;
+  // Whether reads are answered on this machine without a round trip, quick enough to run on
+  // the threads that serve connections.
+  virtual bool LocalReads() const = 0;
 };
 
 // A storage failure that the request cannot recover from (disk, connection); the reply is a 500.

@@ -34,8 +34,14 @@ struct SessionRegistry {
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, const HttpServer::Handler& handler,
-          const HttpServer::AccessLogger& logger, SessionRegistry& registry)
-      : stream_(std::move(socket)), handler_(handler), logger_(logger), registry_(registry) {
+          const HttpServer::AccessLogger& logger, SessionRegistry& registry,
+          asio::thread_pool& blocking, bool quickGets)
+      : stream_(std::move(socket)),
+        handler_(handler),
+        logger_(logger),
+        registry_(registry),
+        blocking_(blocking),
+        quickGets_(quickGets) {
     beast::error_code ec;
     const tcp::endpoint peer = stream_.socket().remote_endpoint(ec);
     address_ = ec ? std::string("unknown") : peer.address().to_string();
@@ -87,13 +93,29 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     const auto started = std::chrono::steady_clock::now();
     http::request<http::string_body>& raw = parser_->get();
-    HttpRequest request{.method = std::string(raw.method_string()),
-                        .path = Path(raw.target()),
-                        .authorization = std::string(raw[http::field::authorization]),
-                        .body = std::move(raw.body()),
-                        .address = address_};
-    HttpReply reply = handler_(request);
-    Reply(request, std::move(reply), raw.keep_alive() && !closing_, started);
+    auto request = std::make_shared<HttpRequest>(
+        HttpRequest{.method = std::string(raw.method_string()),
+                    .path = Path(raw.target()),
+                    .authorization = std::string(raw[http::field::authorization]),
+                    .body = std::move(raw.body()),
+                    .address = address_});
+    const bool keepAlive = raw.keep_alive();
+    if (quickGets_ && raw.method() == http::verb::get) {
+      // Reads answer at once on this thread.
+      Reply(*request, handler_(*request), keepAlive && !closing_, started);
+      return;
+    }
+    // Writes may wait for storage: they wait on the blocking pool while this thread serves
+    // other connections, and the reply comes back to this connection's thread. The guard keeps
+    // the serving threads running until the reply is back, even in a stop.
+    asio::post(blocking_, [self = shared_from_this(), request, keepAlive, started,
+                           guard = asio::make_work_guard(stream_.get_executor())] {
+      HttpReply reply = self->handler_(*request);
+      asio::post(self->stream_.get_executor(),
+                 [self, request, reply = std::move(reply), keepAlive, started]() mutable {
+                   self->Reply(*request, std::move(reply), keepAlive && !self->closing_, started);
+                 });
+    });
   }
 
   void Reply(const HttpRequest& request, HttpReply reply, bool keepAlive,
@@ -138,6 +160,8 @@ class Session : public std::enable_shared_from_this<Session> {
   const HttpServer::Handler& handler_;
   const HttpServer::AccessLogger& logger_;
   SessionRegistry& registry_;
+  asio::thread_pool& blocking_;
+  bool quickGets_;
   std::string address_;
   bool reading_ = false;
   bool closing_ = false;
@@ -146,10 +170,14 @@ class Session : public std::enable_shared_from_this<Session> {
 }  // namespace
 
 struct HttpServer::Impl {
-  Impl(Handler h, AccessLogger l) : handler(std::move(h)), logger(std::move(l)) {}
+  Impl(Handler h, AccessLogger l, bool q)
+      : handler(std::move(h)), logger(std::move(l)), quickGets(q) {}
 
+  // Connections are dealt out to the serving threads in turn; each thread runs its own
+  // io_context, so a connection's handlers never need a lock or a strand.
   void Accept() {
-    acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+    asio::io_context& target = contexts.empty() ? io : *contexts[next++ % contexts.size()];
+    acceptor.async_accept(target, [this](beast::error_code ec, tcp::socket socket) {
       if (ec) {
         // Closed by the stop; anything else (out of descriptors) tries again.
         if (acceptor.is_open()) {
@@ -163,7 +191,8 @@ struct HttpServer::Impl {
         if (registry.stopping) {
           return;
         }
-        session = std::make_shared<Session>(std::move(socket), handler, logger, registry);
+        session = std::make_shared<Session>(std::move(socket), handler, logger, registry, blocking,
+                                            quickGets);
         registry.sessions.insert(session);
       }
       session->Start();
@@ -173,13 +202,19 @@ struct HttpServer::Impl {
 
   Handler handler;
   AccessLogger logger;
-  asio::io_context io;
+  bool quickGets;
+  // The acceptor's context, run by the calling thread; `contexts` are the other threads'.
+  asio::io_context io{1};
+  std::vector<std::unique_ptr<asio::io_context>> contexts;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
+  std::size_t next = 0;
   tcp::acceptor acceptor{io};
   SessionRegistry registry;
+  asio::thread_pool blocking{HttpServer::BLOCKING_THREADS};
 };
 
-HttpServer::HttpServer(Handler handler, AccessLogger logger)
-    : impl_(std::make_unique<Impl>(std::move(handler), std::move(logger))) {}
+HttpServer::HttpServer(Handler handler, AccessLogger logger, bool quickGets)
+    : impl_(std::make_unique<Impl>(std::move(handler), std::move(logger), quickGets)) {}
 
 HttpServer::~HttpServer() = default;
 
@@ -216,15 +251,20 @@ std::uint16_t HttpServer::port() const {
 }
 
 void HttpServer::Run(int threads) {
+  for (int i = 1; i < threads; ++i) {
+    impl_->contexts.push_back(std::make_unique<asio::io_context>(1));
+    impl_->keepRunning.push_back(asio::make_work_guard(*impl_->contexts.back()));
+  }
   impl_->Accept();
   std::vector<std::thread> pool;
-  for (int i = 1; i < threads; ++i) {
-    pool.emplace_back([this] { impl_->io.run(); });
+  for (const std::unique_ptr<asio::io_context>& context : impl_->contexts) {
+    pool.emplace_back([&context] { context->run(); });
   }
   impl_->io.run();
   for (std::thread& t : pool) {
     t.join();
   }
+  impl_->blocking.join();
 }
 
 void HttpServer::Stop() {
@@ -240,6 +280,8 @@ void HttpServer::Stop() {
     for (const std::shared_ptr<Session>& session : sessions) {
       session->Shutdown();
     }
+    // The other threads end once their connections have closed.
+    impl_->keepRunning.clear();
   });
 }
 

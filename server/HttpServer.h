@@ -9,19 +9,23 @@
 
 namespace server {
 
-// A keep-alive HTTP/1.1 server on Boost.Beast. The handler runs on one of the server's threads
-// and may block (storage); each connection's requests are answered in order. Bodies over
-// BODY_LIMIT get a 413, stalled reads and writes end the connection after IO_TIMEOUT.
+// A keep-alive HTTP/1.1 server on Boost.Beast. Requests that may block (a durable save, a
+// database across the network) are handled on a pool of BLOCKING_THREADS, so that the serving
+// threads go on with other connections and many saves can share one commit; GET requests are
+// handled on the serving threads themselves when `quickGets` says they are fast. Each connection's
+// requests are answered in order. Bodies over BODY_LIMIT get a 413, stalled reads and writes end
+// the connection after IO_TIMEOUT.
 class HttpServer {
  public:
   static constexpr std::size_t BODY_LIMIT = 16 * 1024;
   static constexpr int IO_TIMEOUT_SECONDS = 5;
+  static constexpr int BLOCKING_THREADS = 64;
 
   using Handler = std::function<HttpReply(const HttpRequest&)>;
   // Called after each reply with the request, the status and the time spent in microseconds.
   using AccessLogger = std::function<void(const HttpRequest&, int status, std::int64_t micros)>;
 
-  HttpServer(Handler handler, AccessLogger logger);
+  HttpServer(Handler handler, AccessLogger logger, bool quickGets = true);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;

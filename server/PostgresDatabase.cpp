@@ -141,16 +141,28 @@ class PostgresDatabase::Connection : public DbTransaction {
   std::unordered_map<std::string, std::string> statements_;
 };
 
-PostgresDatabase::PostgresDatabase(const std::string& url, int poolSize) {
-  for (int i = 0; i < poolSize; ++i) {
-    pool_.push_back(std::make_unique<Connection>(url));
-  }
+PostgresDatabase::PostgresDatabase(const std::string& url, int poolSize)
+    : url_(url), poolSize_(poolSize) {
+  // One now, to fail at start-up when the database cannot be reached; the rest when needed.
+  pool_.push_back(std::make_unique<Connection>(url_));
+  opened_ = 1;
 }
 
 PostgresDatabase::~PostgresDatabase() = default;
 
 std::unique_ptr<PostgresDatabase::Connection> PostgresDatabase::Take() {
   std::unique_lock lock(mutex_);
+  if (pool_.empty() && opened_ < poolSize_) {
+    ++opened_;
+    lock.unlock();
+    try {
+      return std::make_unique<Connection>(url_);
+    } catch (...) {
+      const std::lock_guard relock(mutex_);
+      --opened_;
+      throw;
+    }
+  }
   available_.wait(lock, [this] { return !pool_.empty(); });
   std::unique_ptr<Connection> connection = std::move(pool_.back());
   pool_.pop_back();

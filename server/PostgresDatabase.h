@@ -15,12 +15,14 @@ namespace server {
 // processes can share one database.
 class PostgresDatabase : public Database {
  public:
-  // Connects `poolSize` times; throws DbError when the database cannot be reached.
+  // Keeps up to `poolSize` connections, opened as they are needed; throws DbError when the
+  // database cannot be reached.
   PostgresDatabase(const std::string& url, int poolSize);
   ~PostgresDatabase() override;
 
   void Run(Mode mode, const std::function<void(DbTransaction&)>& work) override;
   std::string_view Kind() const override { return "postgresql"; }
+  bool LocalReads() const override { return false; }
 
  private:
   class Connection;
@@ -28,6 +30,9 @@ class PostgresDatabase : public Database {
   std::unique_ptr<Connection> Take();
   void GiveBack(std::unique_ptr<Connection> connection);
 
+  std::string url_;
+  int poolSize_;
+  int opened_ = 0;
   std::mutex mutex_;
   std::condition_variable available_;
   std::vector<std::unique_ptr<Connection>> pool_;

@@ -1,9 +1,9 @@
 #include "server/Records.h"
 
 #include <chrono>
-#include <optional>
 
 #include "server/ApiError.h"
+#include "server/Crypto.h"
 #include "server/Tokens.h"
 
 namespace server {
@@ -15,27 +15,23 @@ std::int64_t Now() {
       .count();
 }
 
-// The user's stored record and its version.
-std::pair<protocol::UserModel, std::int64_t> Load(DbTransaction& tx, std::int64_t userId) {
-  const std::vector<DbRow> rows = tx.Query(
-      "SELECT id, name, gold, unlocked_stage, save_id, updated_at, current_skin_id, skins,"
-      " version FROM users WHERE id = $1",
-      {userId});
-  if (rows.empty()) {
-    // A token whose user is gone is as good as none.
-    throw ApiError(401, "user_unauthorized");
-  }
-  const DbRow& row = rows[0];
+// The columns of a stored record, in the order FromRow reads them.
+#define USER_COLUMNS                                                                         \
+  "users.id, users.name, users.gold, users.unlocked_stage, users.save_id, users.updated_at," \
+  " users.current_skin_id, users.skins, users.version"
+
+// The record from USER_COLUMNS starting at column `at`, with the user's identities.
+protocol::UserModel FromRow(DbTransaction& tx, const DbRow& row, std::size_t at) {
   protocol::UserModel user;
-  user.id = row.Int(0);
-  user.name = row.Text(1);
-  user.gold = row.Int(2);
-  user.unlocked_stage = static_cast<int>(row.Int(3));
-  user.save_id = row.Text(4);
-  user.updated_at = row.Text(5);
-  user.current_skin_id = static_cast<int>(row.Int(6));
+  user.id = row.Int(at);
+  user.name = row.Text(at + 1);
+  user.gold = row.Int(at + 2);
+  user.unlocked_stage = static_cast<int>(row.Int(at + 3));
+  user.save_id = row.Text(at + 4);
+  user.updated_at = row.Text(at + 5);
+  user.current_skin_id = static_cast<int>(row.Int(at + 6));
   // Written by Put as a JSON array of ints; anything else reads as no skins.
-  const nlohmann::json skins = nlohmann::json::parse(row.Text(7), nullptr, false);
+  const nlohmann::json skins = nlohmann::json::parse(row.Text(at + 7), nullptr, false);
   if (skins.is_array()) {
     for (const nlohmann::json& skin : skins) {
       if (skin.is_number_integer()) {
@@ -44,13 +40,13 @@ std::pair<protocol::UserModel, std::int64_t> Load(DbTransaction& tx, std::int64_
     }
   }
   for (const DbRow& identity :
-       tx.Query("SELECT id, masked FROM identities WHERE user_id = $1 ORDER BY id", {userId})) {
+       tx.Query("SELECT id, masked FROM identities WHERE user_id = $1 ORDER BY id", {user.id})) {
     protocol::UserIdentityModel& added = user.user_identities.emplace_back();
     added.id = identity.Int(0);
     added.masked_platform_user_id = identity.Text(1);
   }
   user.InitSkins();
-  return {std::move(user), row.Int(8)};
+  return user;
 }
 
 }  // namespace
@@ -58,15 +54,22 @@ std::pair<protocol::UserModel, std::int64_t> Load(DbTransaction& tx, std::int64_
 protocol::UserModel Records::Get(const std::string& authorization) {
   const std::string hash = Tokens::HashFromHeader(authorization);
   const std::int64_t now = Now();
-  std::optional<protocol::UserModel> user;
+  protocol::UserModel user;
   std::int64_t version = 0;
   std::int64_t seen = 0;
   database_.Run(Database::Mode::Read, [&](DbTransaction& tx) {
-    const Tokens::Row token = Tokens::Find(tx, hash, now);
-    auto [record, stored] = Load(tx, token.userId);
-    user = std::move(record);
-    version = stored;
-    seen = token.seenVersion;
+    // The token and its user's record in one look-up: the request every start makes.
+    const std::vector<DbRow> rows =
+        tx.Query("SELECT tokens.hash, tokens.seen_version, " USER_COLUMNS
+                 " FROM tokens JOIN users ON users.id = tokens.user_id"
+                 " WHERE tokens.hash = $1 AND tokens.expires_at > $2",
+                 {hash, now});
+    if (rows.empty() || !Crypto::SameHash(rows[0].Text(0), hash)) {
+      throw ApiError(401, "user_unauthorized");
+    }
+    seen = rows[0].Int(1);
+    version = rows[0].Int(10);
+    user = FromRow(tx, rows[0], 2);
   });
   if (seen < version) {
     // The token has now seen this version: its next write may build on it.
@@ -75,7 +78,7 @@ protocol::UserModel Records::Get(const std::string& authorization) {
                  {hash, version});
     });
   }
-  return std::move(*user);
+  return user;
 }
 
 protocol::UserModel Records::Put(const std::string& authorization,
@@ -102,7 +105,8 @@ protocol::UserModel Records::Put(const std::string& authorization,
          record.save_id, record.updated_at, static_cast<std::int64_t>(record.current_skin_id),
          skins, version + 1});
     tx.Execute("UPDATE tokens SET seen_version = $2 WHERE hash = $1", {hash, version + 1});
-    stored = Load(tx, token.userId).first;
+    stored = FromRow(
+        tx, tx.Query("SELECT " USER_COLUMNS " FROM users WHERE id = $1", {token.userId}).at(0), 0);
   });
   return stored;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include <future>
+#include <mutex>
 #include <unordered_map>
 
 #include <sqlite3.h>
@@ -13,6 +14,14 @@ namespace server {
 class SqliteDatabase::Connection : public DbTransaction {
  public:
   explicit Connection(const std::filesystem::path& file) {
+    // Before SQLite's first use: no global lock around every allocation for its memory
+    // statistics, and no locks inside connections that one thread at a time uses. Refused
+    // harmlessly when SQLite is already in use.
+    static std::once_flag configured;
+    std::call_once(configured, [] {
+      sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+      sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    });
     if (sqlite3_open_v2(file.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -33,6 +42,11 @@ class SqliteDatabase::Connection : public DbTransaction {
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
+
+  sqlite3* handle() { return db_; }
+
+  // A statement run often (BEGIN, COMMIT, savepoints) from the prepared-statement cache.
+  void Run(const char* sql) { Query(sql, {}); }
 
   void Exec(const char* sql) {
     char* message = nullptr;
@@ -121,8 +135,23 @@ struct SqliteDatabase::Job {
 };
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file)
-    : file_(file), writer_(std::make_unique<Connection>(file)) {
+    : file_(file),
+      writer_(std::make_unique<Connection>(file)),
+      checkpointer_(std::make_unique<Connection>(file)) {
+  // Commits only append to the log; the checkpoint thread copies it into the database file, so
+  // that no save waits for that copy.
+  writer_->Exec("PRAGMA wal_autocheckpoint=0");
+  sqlite3_wal_hook(
+      writer_->handle(),
+      [](void* self, sqlite3*, const char*, int pages) {
+        if (pages >= CHECKPOINT_PAGES) {
+          static_cast<SqliteDatabase*>(self)->checkpointWanted_.notify_one();
+        }
+        return SQLITE_OK;
+      },
+      this);
   writerThread_ = std::thread([this] { WriterLoop(); });
+  checkpointThread_ = std::thread([this] { CheckpointLoop(); });
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -131,7 +160,20 @@ SqliteDatabase::~SqliteDatabase() {
     stopping_ = true;
   }
   queued_.notify_all();
+  checkpointWanted_.notify_all();
   writerThread_.join();
+  checkpointThread_.join();
+}
+
+void SqliteDatabase::CheckpointLoop() {
+  std::unique_lock lock(queueMutex_);
+  while (!stopping_) {
+    checkpointWanted_.wait_for(lock, std::chrono::seconds(1));
+    lock.unlock();
+    sqlite3_wal_checkpoint_v2(checkpointer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                              nullptr);
+    lock.lock();
+  }
 }
 
 std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::TakeReader() {
@@ -165,15 +207,15 @@ void SqliteDatabase::Run(Mode mode, const std::function<void(DbTransaction&)>& w
   }
   std::unique_ptr<Connection> reader = TakeReader();
   // One snapshot for all the work's reads.
-  reader->Exec("BEGIN");
+  reader->Run("BEGIN");
   try {
     work(*reader);
   } catch (...) {
-    reader->Exec("ROLLBACK");
+    reader->Run("ROLLBACK");
     GiveBack(std::move(reader));
     throw;
   }
-  reader->Exec("COMMIT");
+  reader->Run("COMMIT");
   GiveBack(std::move(reader));
 }
 
@@ -196,19 +238,19 @@ void SqliteDatabase::WriterLoop() {
 void SqliteDatabase::CommitBatch(std::vector<Job*>& batch) {
   std::vector<std::exception_ptr> failures(batch.size());
   try {
-    writer_->Exec("BEGIN IMMEDIATE");
+    writer_->Run("BEGIN IMMEDIATE");
     for (std::size_t i = 0; i < batch.size(); ++i) {
-      writer_->Exec("SAVEPOINT job");
+      writer_->Run("SAVEPOINT job");
       try {
         (*batch[i]->work)(*writer_);
-        writer_->Exec("RELEASE job");
+        writer_->Run("RELEASE job");
       } catch (...) {
         failures[i] = std::current_exception();
-        writer_->Exec("ROLLBACK TO job");
-        writer_->Exec("RELEASE job");
+        writer_->Run("ROLLBACK TO job");
+        writer_->Run("RELEASE job");
       }
     }
-    writer_->Exec("COMMIT");
+    writer_->Run("COMMIT");
   } catch (...) {
     // The transaction itself failed (disk full, lock held too long): nothing of it is stored.
     const std::exception_ptr failure = std::current_exception();

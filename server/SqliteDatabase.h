@@ -27,6 +27,7 @@ class SqliteDatabase : public Database {
 
   void Run(Mode mode, const std::function<void(DbTransaction&)>& work) override;
   std::string_view Kind() const override { return "sqlite"; }
+  bool LocalReads() const override { return true; }
 
  private:
   class Connection;
@@ -35,6 +36,10 @@ class SqliteDatabase : public Database {
   std::unique_ptr<Connection> TakeReader();
   void GiveBack(std::unique_ptr<Connection> reader);
   void WriterLoop();
+  void CheckpointLoop();
+
+  // Log pages after which a commit wakes the checkpoint thread.
+  static constexpr int CHECKPOINT_PAGES = 1000;
   void CommitBatch(std::vector<Job*>& batch);
 
   std::filesystem::path file_;
@@ -47,6 +52,10 @@ class SqliteDatabase : public Database {
   std::deque<Job*> queue_;
   bool stopping_ = false;
   std::thread writerThread_;
+
+  std::unique_ptr<Connection> checkpointer_;
+  std::condition_variable checkpointWanted_;
+  std::thread checkpointThread_;
 };
 
 }  // namespace server

@@ -41,6 +41,8 @@ protocol::TokenModel Tokens::Issue(DbTransaction& tx, std::int64_t userId, std::
                                    std::int64_t now) {
   const std::string token = Crypto::NewToken();
   const std::int64_t expires = now + LIFETIME_SECONDS;
+  // The user's tokens that can no longer be used go as a new one comes.
+  tx.Execute("DELETE FROM tokens WHERE user_id = $1 AND expires_at <= $2", {userId, now});
   tx.Execute("INSERT INTO tokens (hash, user_id, expires_at, seen_version) VALUES ($1, $2, $3, $4)",
              {Crypto::TokenHash(token), userId, expires, seenVersion});
   return {200, IsoUtc(expires), token};

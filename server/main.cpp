@@ -7,6 +7,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include "protocol/ProtocolLog.h"
 #include "server/Accounts.h"
@@ -26,15 +27,21 @@ server::ServerLog* protocolLog = nullptr;
 
 std::unique_ptr<server::Database> OpenDatabase(const server::ServerOptions& options) {
   if (!options.database.empty()) {
-    return std::make_unique<server::PostgresDatabase>(options.database, options.threads);
+    // One connection for every thread that may use one at the same time.
+    return std::make_unique<server::PostgresDatabase>(
+        options.database, options.threads + server::HttpServer::BLOCKING_THREADS);
   }
   return std::make_unique<server::SqliteDatabase>(options.dataDir / "skyleap.db");
 }
 
 int Serve(const server::ServerOptions& options, server::ServerLog& log) {
+  // The folder and files hold phone numbers and the PIN key: ours alone. A folder we did not
+  // make keeps its permissions.
+  umask(077);
   std::error_code ec;
-  std::filesystem::create_directories(options.dataDir, ec);
-  std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all, ec);
+  if (std::filesystem::create_directories(options.dataDir, ec)) {
+    std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all, ec);
+  }
   std::string error;
   const std::optional<server::Crypto> crypto = server::Crypto::Open(options.dataDir, error);
   if (!crypto) {
@@ -56,7 +63,8 @@ int Serve(const server::ServerOptions& options, server::ServerLog& log) {
   server::HttpServer http([&api](const server::HttpRequest& r) { return api.Handle(r); },
                           [&log](const server::HttpRequest& r, int status, std::int64_t micros) {
                             log.Access(r.address, r.method, r.path, status, micros);
-                          });
+                          },
+                          database->LocalReads());
   if (!http.Listen(options.host, options.port, error)) {
     log.Error(error);
     return 1;
@@ -118,7 +126,13 @@ int main(int argc, char** argv) {
 
   server::ServerLog log(stderr);
   protocolLog = &log;
-  protocol::ProtocolLog::SetSink([](std::string_view line) { protocolLog->Warning(line); });
+  protocol::ProtocolLog::SetSink([](protocol::ProtocolLog::Level level, std::string_view line) {
+    if (level == protocol::ProtocolLog::Level::Error) {
+      protocolLog->Error(line);
+    } else {
+      protocolLog->Warning(line);
+    }
+  });
   const int status = Serve(options, log);
   protocol::ProtocolLog::SetSink(nullptr);
   return status;

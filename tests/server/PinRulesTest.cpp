@@ -1,5 +1,6 @@
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/server/ServerFixture.h"
@@ -90,7 +91,10 @@ TEST_F(PinRules, NewPinsWaitAMinuteAndComeFiveAnHour) {
   ASSERT_EQ(AskPin().status, 200);
   ApiReply soon = AskPin();
   EXPECT_EQ(soon.status, 429);
-  EXPECT_EQ(soon.Json()["message"], "A PIN was just sent to this number. Try again in 60 seconds.");
+  // 60 seconds, or 59 when the clock ticked between the two requests.
+  EXPECT_THAT(soon.Json()["message"].get<std::string>(),
+              ::testing::MatchesRegex(
+                  R"(A PIN was just sent to this number\. Try again in (59|60) seconds\.)"));
   for (int i = 0; i < 4; ++i) {
     Age(61);
     ASSERT_EQ(AskPin().status, 200) << i;

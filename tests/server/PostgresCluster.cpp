@@ -64,7 +64,7 @@ std::string Tail(const std::filesystem::path& log) {
 
 }  // namespace
 
-bool PostgresCluster::Start(std::string& why) {
+bool PostgresCluster::Start(std::string& why, bool durable) {
   if (!std::filesystem::exists(BIN / "initdb")) {
     why = "PostgreSQL 15 is not installed (no " + (BIN / "initdb").string() + ")";
     return false;
@@ -94,7 +94,7 @@ bool PostgresCluster::Start(std::string& why) {
   }
   port_ = FreePort();
   const std::string options = "-p " + std::to_string(port_) + " -h 127.0.0.1 -k " + dir_.string() +
-                              " -c fsync=off -c max_connections=200";
+                              " -c max_connections=200" + (durable ? "" : " -c fsync=off");
   if (!RunAs(user,
              {(BIN / "pg_ctl").string(), "-w", "-s", "-D", data, "-o", options, "-l",
               (dir_ / "log").string(), "start"},

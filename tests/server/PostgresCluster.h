@@ -12,8 +12,9 @@ namespace server_test {
 // cluster's programs run as the postgres user.
 class PostgresCluster {
  public:
-  // False (with the reason) when PostgreSQL is not installed or would not start.
-  bool Start(std::string& why);
+  // False (with the reason) when PostgreSQL is not installed or would not start. A durable
+  // cluster syncs its commits (the benchmark's); the tests' does not.
+  bool Start(std::string& why, bool durable = false);
   ~PostgresCluster();
 
   std::string Url() const;

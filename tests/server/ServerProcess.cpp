@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -64,9 +65,9 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataDir,
   std::vector<std::string> args = {"--listen",       "127.0.0.1:0", "--data-dir",
                                    dataDir.string(), "--threads",   "4"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-  int fd = -1;
-  pid_ = Spawn(args, false, fd);
-  reader_ = std::thread([this, fd] { ReadOutput(fd); });
+  pid_ = Spawn(args, false, fd_);
+  fcntl(fd_, F_SETFL, O_NONBLOCK);
+  reader_ = std::thread([this] { ReadOutput(); });
   const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
@@ -90,20 +91,43 @@ ServerProcess::~ServerProcess() {
   Stop(true);
 }
 
-void ServerProcess::ReadOutput(int fd) {
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
-    if (n > 0) {
+void ServerProcess::ReadOutput() {
+  for (;;) {
+    int fd;
+    {
       const std::lock_guard lock(mutex_);
+      fd = fd_;
+    }
+    if (fd < 0) {
+      return;
+    }
+    pollfd ready{fd, POLLIN, 0};
+    poll(&ready, 1, 50);
+    Output();
+  }
+}
+
+bool ServerProcess::Drain() {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    if (n > 0) {
       output_.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      return false;
+    } else {
+      return errno == EAGAIN || errno == EINTR;
     }
   }
-  close(fd);
 }
 
 std::string ServerProcess::Output() {
+  // What the server wrote before its last reply is in the pipe already: read it now.
   const std::lock_guard lock(mutex_);
+  if (fd_ >= 0 && !Drain()) {
+    close(fd_);
+    fd_ = -1;
+  }
   return output_;
 }
 

@@ -29,11 +29,15 @@ class ServerProcess {
   int Stop(bool hard = false);
 
  private:
-  void ReadOutput(int fd);
+  void ReadOutput();
+  // Appends what the pipe holds; false at its end. Called with the mutex held.
+  bool Drain();
 
   pid_t pid_ = -1;
   int port_ = 0;
   std::mutex mutex_;
+  // The output pipe, -1 once it has ended.
+  int fd_ = -1;
   std::string output_;
   std::thread reader_;
 };

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace game {
+namespace protocol {
 
 // What loading an authored data file found. Each line names the file and the field:
 // "levels.json: levels[3].number_of_buildings: must be at least 1". Data with errors is not
@@ -15,4 +15,4 @@ struct DataLoadResult {
   bool ok() const { return errors.empty(); }
 };
 
-}  // namespace game
+}  // namespace protocol
