@@ -15,7 +15,7 @@ PACKAGES=(
   # the game's server: HTTP (Boost.Beast), PINs and tokens, PostgreSQL client and a local cluster for tests
   libboost-dev libsodium-dev libpq-dev postgresql-15
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev wrk
   # fonts: Latin and CJK
   fonts-dejavu-core fonts-wqy-microhei
   # windowed checks and sound tools
