@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/scene/MenuLayout.h"
 
 namespace engine {
@@ -43,6 +45,8 @@ class MenuBuilder {
     StringVariable* askReviewMenu = nullptr;
     StringVariable* messageMenu = nullptr;
     StringVariable* blocker = nullptr;
+    StringVariable* accountMenu = nullptr;
+    StringVariable* syncDataMenu = nullptr;
     StringVariable* gachaMenu = nullptr;
   };
   struct Inputs {
@@ -59,6 +63,8 @@ class MenuBuilder {
     // The gacha's skins and the character's parts for its preview.
     const SkinCollection* skins = nullptr;
     const SpriteManifest* manifest = nullptr;
+    // The account menu's country list (the text of assets/data/country_codes.json).
+    std::string countryCodes;
   };
 
   // Builds the canvas, the menus and the manager; call inside a Scene::Batch.
