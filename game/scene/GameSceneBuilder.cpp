@@ -31,8 +31,12 @@
 #include "game/core/GameEventListener.h"
 #include "game/core/ParticleSystemGameEventListener.h"
 #include "game/core/ParticleSystemVector3GameEventListener.h"
+#include "game/core/StringGameEventListener.h"
+#include "game/core/StringStringGameEventListener.h"
+#include "game/core/StringStringStringGameEventListener.h"
 #include "game/core/StringVariable.h"
 #include "game/core/Vector2BoolIntGameEventListener.h"
+#include "game/data/CountryCodeCollection.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/data/SkinCollection.h"
 #include "game/gameplay/Background.h"
@@ -58,6 +62,7 @@
 #include "game/levels/LevelCollectionSO.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/ThemeLoader.h"
+#include "game/network/NetworkManager.h"
 #include "game/network/Preloader.h"
 #include "game/scene/ArtLoader.h"
 #include "game/scene/BackgroundTemplates.h"
@@ -65,6 +70,8 @@
 #include "game/scene/MenuBuilder.h"
 #include "game/scene/PlayerPrefRecordStore.h"
 #include "game/scene/SceneWiring.h"
+#include "game/skins/ImageLoader.h"
+#include "game/skins/PlayerSkin.h"
 #include "game/ui/Menu.h"
 #include "game/ui/localization/LocalizationService.h"
 #include "protocol/JsonReader.h"
@@ -104,7 +111,10 @@ GameSceneBuilder::GameSceneBuilder(Services services) : services_(std::move(serv
   RouteProtocolLog();
 }
 
-GameSceneBuilder::~GameSceneBuilder() = default;
+GameSceneBuilder::~GameSceneBuilder() {
+  // The menu pictures go with the scene's sprites.
+  ImageLoader::Attach(nullptr, nullptr, 1.0f);
+}
 
 bool GameSceneBuilder::Build() {
   if (built_) {
@@ -172,6 +182,17 @@ bool GameSceneBuilder::LoadData() {
   if (themes.ok()) {
     Append(errors_, LevelLoader::LoadFile(data / "levels.json", *themes_, assets, *levels_));
   }
+
+  protocol::DataLoadResult countries;
+  if (const std::optional<std::string> text = protocol::JsonReader::ReadText(
+          data / "country_codes.json", "country_codes.json", countries)) {
+    if (CountryCodeCollection::FromArrayText(*text)) {
+      countryCodes_ = *text;
+    } else {
+      countries.errors.push_back("country_codes.json: not a list of countries (see the log)");
+    }
+  }
+  Append(errors_, countries);
   return errors_.empty();
 }
 
@@ -200,6 +221,9 @@ void GameSceneBuilder::CreateAssets() {
   askReviewMenuID_ = menuID(ASK_REVIEW_MENU_ID);
   messageMenuID_ = menuID(MESSAGE_MENU_ID);
   blockerID_ = menuID(BLOCKER_ID);
+  gachaMenuID_ = menuID(GACHA_MENU_ID);
+  accountMenuID_ = menuID(ACCOUNT_MENU_ID);
+  syncDataMenuID_ = menuID(SYNC_DATA_MENU_ID);
 }
 
 void GameSceneBuilder::BuildWorld() {
@@ -276,6 +300,9 @@ void GameSceneBuilder::BuildPlayer() {
   engine::Scene& scene = e.scene();
   engine::AssetRegistry& assets = e.assets();
   rig_ = CharacterRig::Build(assets, *art_);
+  for (const std::string& label : rig_.skins) {
+    rig_.AddSkin(*art_, label);
+  }
 
   player_ = &scene.CreateObject("Player");
   player_->SetTag("Player");
@@ -292,16 +319,18 @@ void GameSceneBuilder::BuildPlayer() {
   const float feetBelowOrigin = playerCapsule_->size().y * 0.5f - playerCapsule_->offset().y;
   avatar.transform().SetLocalPosition({0.0f, ART_FEET_BELOW_ORIGIN - feetBelowOrigin, 0.0f});
   const int characterOrder = manifest_->SortingOrder("character");
-  // Dressed at start-up in the skin the record wears; hidden until the stage is laid out.
+  // In the first skin until the character is set up for a run and dressed in the worn one.
   const std::string skin = rig_.skins.empty() ? std::string() : rig_.skins.front();
   for (const CharacterRig::Part& part : rig_.parts) {
     GameObject& piece = scene.CreateObject(part.category, &avatar.transform());
     piece.transform().SetLocalPosition({part.rest.x, part.rest.y, 0.0f});
     piece.AddComponent<engine::SpriteRenderer>().SetSortingOrder(characterOrder + part.order);
-    auto& resolver = piece.AddComponent<engine::SpriteResolver>();
-    resolver.SetCategoryAndLabel(part.category, skin);
-    partResolvers_.push_back(&resolver);
+    piece.AddComponent<engine::SpriteResolver>().SetCategoryAndLabel(part.category, skin);
   }
+  playerSkin_ = &player_->AddComponent<PlayerSkin>();
+  playerSkin_->playerPrefSO = playerPrefs_;
+  playerSkin_->skinCollection = skins_;
+  playerSkin_->bodiesWithSkins = {&avatar};
 
   playerController_ = &player_->AddComponent<PlayerController>();
 
@@ -328,6 +357,7 @@ void GameSceneBuilder::BuildPlayer() {
   c.landParticle = assets.Find<engine::Template>("particle/land");
   c.chargeJumpParticle = assets.Find<engine::Template>("particle/charge");
   c.jumpTrailParticle = assets.Find<engine::Template>("particle/trail");
+  c.playerSkin.Add(playerSkin_, &PlayerSkin::UpdateSkin);
   AnswerTyped<Vector2BoolIntGameEventListener>(
       *player_, channels_.mouseDownEvent, playerController_, &PlayerController::OnMouseDownEvent);
   AnswerTyped<Vector2BoolIntGameEventListener>(*player_, channels_.mouseUpEvent, playerController_,
@@ -441,13 +471,17 @@ void GameSceneBuilder::BuildMenus() {
   in.uiSprites = services_.uiSprites;
   in.fonts = services_.fonts;
   in.channels = &channels_;
-  in.ids = {startMenuID_,         inGameUiID_,    gameOverMenuID_,
-            levelCompleteMenuID_, levelMenuID_,   settingsMenuID_,
-            askReviewMenuID_,     messageMenuID_, blockerID_};
+  in.ids = {startMenuID_, inGameUiID_,     gameOverMenuID_,  levelCompleteMenuID_,
+            levelMenuID_, settingsMenuID_, askReviewMenuID_, messageMenuID_,
+            blockerID_,   accountMenuID_,  syncDataMenuID_,  gachaMenuID_};
+  in.countryCodes = countryCodes_;
   in.gameState = gameState_;
   in.playerState = playerState_;
   in.playerPrefs = playerPrefs_;
   in.pool = pool_;
+  in.textures = services_.textures;
+  in.skins = skins_;
+  in.manifest = &*manifest_;
   menus_ = MenuBuilder::Build(in);
   menuManager_ = menus_.manager;
 }
@@ -482,13 +516,8 @@ void GameSceneBuilder::BuildFlow() {
           {channels_.levelCompleteEvent, &GameScene::LevelComplete},
           // Raised once at start-up, after the managers' init: the menus are registered by then.
           {channels_.enterSceneEvent, &GameScene::Init}});
-  // The character is dressed as the managers start: the record and the skins are read by then,
-  // and the stage (with the character) is laid out only afterwards, on entering the scene.
-  {
-    auto& dressing = flowObject.AddComponent<GameEventListener>();
-    dressing.SetGameEvent(channels_.initManagerEvent);
-    dressing.GetResponse().Add(gameScene_, [this] { DressCharacter(); });
-  }
+  // A skin put on in the gacha shows on the character behind the menus at once.
+  Answer(flowObject, channels_.refreshPlayerInfoEvent, playerSkin_, &PlayerSkin::UpdateSkin);
   scene.CreateObject("VideoAdsManager").AddComponent<VideoAdsManager>();
 }
 
@@ -500,6 +529,7 @@ void GameSceneBuilder::BuildStartUp() {
   p.gameStateSO = gameState_;
   p.dynamicPoolSO = pool_;
   p.messageMenuID = messageMenuID_;
+  p.syncDataMenuID = syncDataMenuID_;
   p.skinCollection = skins_;
   p.levelCollection = levels_;
   p.countryThemeCollection = themes_;
@@ -521,19 +551,61 @@ void GameSceneBuilder::BuildStartUp() {
                                      &Preloader::PreloadData);
   Answer(preloadObject, channels_.networkPreloadFailEvent, preloader_, &Preloader::OnPreloadFail);
 
-  // This build has no game server: each request of the preload fails as an unreachable server
-  // would, so the chain ends at once and the game plays offline on the local record.
-  GameObject& offline = scene.CreateObject("OfflineServer");
-  GameEvent* fail = channels_.networkPreloadFailEvent;
-  for (BoolGameEvent* request : {channels_.networkGetVersionEvent,
-                                 channels_.networkRefreshTokenEvent, channels_.networkGetMeEvent}) {
-    auto& listener = offline.AddComponent<BoolGameEventListener>();
-    listener.Event = request;
-    listener.Response.Add([fail](bool /*inBackground*/) {
-      engine::Log::Info("No game server in this build: playing offline");
-      fail->Raise();
-    });
+  p.gamePendingEvent = channels_.gamePendingEvent;
+  p.startMenuID = startMenuID_;
+  p.menuManager = menuManager_;
+  // After a login the account's record is fetched and reconciled in the foreground.
+  Answer(preloadObject, channels_.networkAuthSuccessEvent, preloader_,
+         &Preloader::OnNetworkAuthSuccess);
+  AnswerTyped<StringGameEventListener>(preloadObject, channels_.onCloseMenuEvent, preloader_,
+                                       &Preloader::OnMenuClosed);
+
+  BuildNetwork();
+}
+
+void GameSceneBuilder::BuildNetwork() {
+  engine::Scene& scene = services_.engine->scene();
+  GameObject& networkObject = scene.CreateObject("NetworkManager");
+  network_ = &networkObject.AddComponent<NetworkManager>();
+  NetworkManager& n = *network_;
+  n.httpClient = services_.http;
+  n.gameStateSO = gameState_;
+  n.playerPrefSO = playerPrefs_;
+  n.messageMenuID = messageMenuID_;
+  n.blockerID = blockerID_;
+  n.networkSendPinSuccessEvent = channels_.networkSendPinSuccessEvent;
+  n.networkAuthSuccessEvent = channels_.networkAuthSuccessEvent;
+  n.networkPreloadSuccessEvent = channels_.networkPreloadSuccessEvent;
+  n.networkPreloadFailEvent = channels_.networkPreloadFailEvent;
+  n.networkSaveMeSuccessEvent = channels_.networkSaveMeSuccessEvent;
+  n.openMenuEvent = channels_.openMenuEvent;
+  n.closeMenuEvent = channels_.closeMenuEvent;
+  n.openMenuWithDataEvent = channels_.openMenuWithDataEvent;
+  n.preloadDataEvent = channels_.preloadDataEvent;
+  n.refreshPlayerInfoEvent = channels_.refreshPlayerInfoEvent;
+  if (!services_.developmentServer.empty()) {
+    n.SetServerUrl(ServerEnvEnum::Development, services_.developmentServer);
+    // The start-up's reset talks to Production; a development server given on the command line
+    // takes its place before the first request.
+    auto& listener = networkObject.AddComponent<GameEventListener>();
+    listener.SetGameEvent(channels_.initManagerEvent);
+    listener.GetResponse().Add(
+        gameState_, [this] { gameState_->SetCurrentServerEnv(ServerEnvEnum::Development); });
   }
+  AnswerTyped<BoolGameEventListener>(networkObject, channels_.networkGetVersionEvent, network_,
+                                     &NetworkManager::GetVersion);
+  AnswerTyped<BoolGameEventListener>(networkObject, channels_.networkRefreshTokenEvent, network_,
+                                     &NetworkManager::RefreshToken);
+  AnswerTyped<BoolGameEventListener>(networkObject, channels_.networkGetMeEvent, network_,
+                                     &NetworkManager::GetMe);
+  AnswerTyped<BoolGameEventListener>(networkObject, channels_.networkSaveMeEvent, network_,
+                                     &NetworkManager::SaveMe);
+  AnswerTyped<StringStringGameEventListener>(networkObject, channels_.networkLoginEvent, network_,
+                                             &NetworkManager::Login);
+  AnswerTyped<StringGameEventListener>(networkObject, channels_.networkSendPhonePinEvent, network_,
+                                       &NetworkManager::SendPin);
+  AnswerTyped<StringStringStringGameEventListener>(networkObject, channels_.networkAuthEvent,
+                                                   network_, &NetworkManager::Auth);
 }
 
 void GameSceneBuilder::Start() {
@@ -542,22 +614,6 @@ void GameSceneBuilder::Start() {
   }
   started_ = true;
   preloader_->StartUp();
-}
-
-void GameSceneBuilder::DressCharacter() {
-  const SkinModel* worn = skins_->Get(playerPrefs_->userModel().current_skin_id);
-  if (worn == nullptr) {
-    worn = skins_->Get(1);
-  }
-  std::string label = worn != nullptr ? worn->name : std::string();
-  if (!rig_.AddSkin(*art_, label)) {
-    engine::Log::Warning("The character wears its first skin: the record's skin has no pictures");
-    label = rig_.skins.empty() ? std::string() : rig_.skins.front();
-    rig_.AddSkin(*art_, label);
-  }
-  for (engine::SpriteResolver* resolver : partResolvers_) {
-    resolver->SetCategoryAndLabel(resolver->GetCategory(), label);
-  }
 }
 
 }  // namespace game

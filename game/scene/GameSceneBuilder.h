@@ -19,9 +19,9 @@ class CredentialStore;
 class Engine;
 class FontRegistry;
 class GameObject;
+class HttpClient;
 class KeyValueStore;
 class RigidBody2D;
-class SpriteResolver;
 class TextureCache;
 class UiSprites;
 }  // namespace engine
@@ -39,10 +39,12 @@ class GameScene;
 class GameStateSO;
 class LevelCollectionSO;
 class MenuManager;
+class NetworkManager;
 class ParticlesSO;
 class PlayerController;
 class PlayerPrefRecordStore;
 class PlayerPrefSO;
+class PlayerSkin;
 class PlayerStateSO;
 class Preloader;
 class SimulationWindow;
@@ -71,6 +73,10 @@ class GameSceneBuilder {
     engine::AudioSystem* audio = nullptr;
     engine::KeyValueStore* preferences = nullptr;
     engine::CredentialStore* credentials = nullptr;
+    // The server client's transport; without one (or without an address) the game is offline.
+    engine::HttpClient* http = nullptr;
+    // The base address of the developer's own server (--server); empty: the build's address.
+    std::string developmentServer;
     std::filesystem::path assetDir = SKYLEAP_ASSET_DIR;
   };
 
@@ -84,6 +90,9 @@ class GameSceneBuilder {
   static constexpr const char* ASK_REVIEW_MENU_ID = "AskReviewMenu";
   static constexpr const char* MESSAGE_MENU_ID = "MessageMenu";
   static constexpr const char* BLOCKER_ID = "Blocker";
+  static constexpr const char* GACHA_MENU_ID = "GachaMenu";
+  static constexpr const char* ACCOUNT_MENU_ID = "AccountMenu";
+  static constexpr const char* SYNC_DATA_MENU_ID = "SyncDataMenu";
 
   // Routes the shared records' reading problems to the engine's log; the constructor does it.
   static void RouteProtocolLog();
@@ -119,7 +128,11 @@ class GameSceneBuilder {
   MenuManager& menuManager() const { return *menuManager_; }
   const MenuLayout& menus() const { return menus_; }
   AudioManager* audioManager() const { return audioManager_; }
+  NetworkManager& network() const { return *network_; }
   const SpriteManifest& manifest() const { return *manifest_; }
+  const SkinCollection& skins() const { return *skins_; }
+  // Dresses the character of play.
+  const PlayerSkin& playerSkin() const { return *playerSkin_; }
 
  private:
   bool LoadData();
@@ -130,10 +143,10 @@ class GameSceneBuilder {
   void BuildAudio();
   void BuildMenus();
   void BuildFlow();
-  // The preloader, and the offline answers to its requests while the game has no server.
+  // The preloader and its answers.
   void BuildStartUp();
-  // Until the skin component exists: the parts show the skin the local record wears.
-  void DressCharacter();
+  // The server client and the channels it answers.
+  void BuildNetwork();
 
   Services services_;
   std::vector<std::string> errors_;
@@ -146,7 +159,6 @@ class GameSceneBuilder {
   SceneChannels channels_;
   MenuLayout menus_;
   std::unique_ptr<PlayerPrefRecordStore> recordStore_;
-  std::vector<engine::SpriteResolver*> partResolvers_;
 
   GameStateSO* gameState_ = nullptr;
   PlayerStateSO* playerState_ = nullptr;
@@ -165,6 +177,11 @@ class GameSceneBuilder {
   StringVariable* askReviewMenuID_ = nullptr;
   StringVariable* messageMenuID_ = nullptr;
   StringVariable* blockerID_ = nullptr;
+  StringVariable* gachaMenuID_ = nullptr;
+  StringVariable* accountMenuID_ = nullptr;
+  StringVariable* syncDataMenuID_ = nullptr;
+  // The account menu's country list, read and checked with the authored data.
+  std::string countryCodes_;
 
   engine::GameObject* cameraObject_ = nullptr;
   engine::Camera* camera_ = nullptr;
@@ -173,12 +190,14 @@ class GameSceneBuilder {
   engine::RigidBody2D* playerBody_ = nullptr;
   engine::CapsuleCollider2D* playerCapsule_ = nullptr;
   PlayerController* playerController_ = nullptr;
+  PlayerSkin* playerSkin_ = nullptr;
   BuildingSpawner* buildingSpawner_ = nullptr;
   SimulationWindow* simulationWindow_ = nullptr;
   engine::GameObject* flag_ = nullptr;
   GameScene* gameScene_ = nullptr;
   MenuManager* menuManager_ = nullptr;
   Preloader* preloader_ = nullptr;
+  NetworkManager* network_ = nullptr;
   AudioManager* audioManager_ = nullptr;
 };
 

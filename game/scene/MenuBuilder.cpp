@@ -25,9 +25,13 @@
 #include "game/core/StringVariable.h"
 #include "game/core/Vector2ScoreDataGameEventListener.h"
 #include "game/gameplay/ScoreEffect.h"
+#include "game/scene/GachaMenuBuilder.h"
 #include "game/scene/PopupTemplate.h"
 #include "game/scene/SceneChannels.h"
 #include "game/scene/SceneWiring.h"
+#include "game/skins/GachaMenu.h"
+#include "game/skins/ImageLoader.h"
+#include "game/ui/AccountMenu.h"
 #include "game/ui/AskReviewMenu.h"
 #include "game/ui/Blocker.h"
 #include "game/ui/GameOverMenu.h"
@@ -41,6 +45,7 @@
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/SoundButton.h"
 #include "game/ui/StartMenu.h"
+#include "game/ui/SyncDataMenu.h"
 #include "game/ui/localization/LocaleText.h"
 #include "game/ui/localization/StringExtension.h"
 #include "game/ui/localization/UILocalization.h"
@@ -72,6 +77,8 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   if (in.uiSprites != nullptr && in.fonts != nullptr) {
     art = MenuArt::Load(*in.uiSprites, *in.fonts, canvasScale);
   }
+  // The gacha's pictures (skins, tiles) load by path at the canvas scale.
+  ImageLoader::Attach(in.textures, in.uiSprites, canvasScale);
   engine::Transform& root = canvas.transform();
 
   const AudioSO* openSound = assets.Find<AudioSO>(MENU_OPEN_SOUND);
@@ -120,9 +127,12 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   start.playerPrefSO = in.playerPrefs;
   start.levelMenuID = ids.levelMenu;
   start.settingsMenuID = ids.settingsMenu;
+  start.accountMenuID = ids.accountMenu;
   WireSoundButton(*start.soundButton, in.playerPrefs, channels.updateSfxVolumeEvent,
                   channels.updateBgmVolumeEvent);
   Answer(start.gameObject(), channels.refreshPlayerInfoEvent, &start, &StartMenu::UpdatePlayerInfo);
+  start.gachaMenuID = ids.gachaMenu;
+  start.gachaButton->onClick.Add([&start] { start.OnGachaButtonClick(); });
 
   GameOverMenu& gameOver =
       menu(layout.gameOverMenu, GameOverMenu::Build(root, art), ids.gameOverMenu, false);
@@ -166,6 +176,40 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
       menu(layout.settingsMenu, SettingsMenu::Build(root, settingsParts), ids.settingsMenu, true);
   WireSettingsMenu(settings, in.playerPrefs, channels.updateLocaleEvent,
                    channels.updateSfxVolumeEvent, channels.updateBgmVolumeEvent);
+  settings.accountMenuID = ids.accountMenu;
+
+  AccountMenu& account =
+      menu(layout.accountMenu, AccountMenu::Build(root, art), ids.accountMenu, true);
+  account.countryCodes = in.countryCodes;
+  account.playerPrefSO = in.playerPrefs;
+  account.networkLoginEvent = channels.networkLoginEvent;
+  account.networkSendPhonePinEvent = channels.networkSendPhonePinEvent;
+  account.networkAuthEvent = channels.networkAuthEvent;
+  // On the menu's own object: heard only while the menu is open.
+  Answer(account.gameObject(), channels.networkSendPinSuccessEvent, &account,
+         &AccountMenu::OnNetworkSendPinSuccessEvent);
+  Answer(account.gameObject(), channels.refreshPlayerInfoEvent, &account,
+         &AccountMenu::RefreshPlayerInfo);
+
+  // Opened by the preload's reconciliation; the back key keeps the local record.
+  SyncDataMenu& sync =
+      menu(layout.syncDataMenu, SyncDataMenu::Build(root, art), ids.syncDataMenu, true);
+  sync.gameStateSO = in.gameState;
+  sync.playerPrefSO = in.playerPrefs;
+  sync.networkSaveMeEvent = channels.networkSaveMeEvent;
+  sync.gamePendingEvent = channels.gamePendingEvent;
+  // Only while open: the save its own closing asks for succeeds on the same channel.
+  Answer(sync.gameObject(), channels.networkSaveMeSuccessEvent, &sync,
+         &SyncDataMenu::OnNetworkSaveMeSuccess);
+
+  GachaMenuBuilder::Inputs gachaInputs;
+  gachaInputs.assets = &assets;
+  gachaInputs.channels = &channels;
+  gachaInputs.manifest = in.manifest;
+  gachaInputs.playerPrefs = in.playerPrefs;
+  gachaInputs.skins = in.skins;
+  gachaInputs.pool = in.pool;
+  menu(layout.gachaMenu, GachaMenuBuilder::Build(root, art, gachaInputs), ids.gachaMenu, true);
 
   // The back key closes the prompt without an answer: it comes again at the next chance.
   AskReviewMenu& review =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/scene/MenuLayout.h"
 
 namespace engine {
@@ -8,6 +10,7 @@ class Canvas;
 class Engine;
 class FontRegistry;
 class Template;
+class TextureCache;
 class UiSprites;
 }  // namespace engine
 
@@ -19,7 +22,9 @@ class GameStateSO;
 class PlayerPrefSO;
 class PlayerStateSO;
 class SettingsMenu;
+class SkinCollection;
 class SoundButton;
+class SpriteManifest;
 class StringVariable;
 struct MenuArt;
 struct SceneChannels;
@@ -40,10 +45,14 @@ class MenuBuilder {
     StringVariable* askReviewMenu = nullptr;
     StringVariable* messageMenu = nullptr;
     StringVariable* blocker = nullptr;
+    StringVariable* accountMenu = nullptr;
+    StringVariable* syncDataMenu = nullptr;
+    StringVariable* gachaMenu = nullptr;
   };
   struct Inputs {
     engine::Engine* engine = nullptr;
     engine::UiSprites* uiSprites = nullptr;
+    engine::TextureCache* textures = nullptr;
     const engine::FontRegistry* fonts = nullptr;
     const SceneChannels* channels = nullptr;
     Ids ids;
@@ -51,6 +60,11 @@ class MenuBuilder {
     PlayerStateSO* playerState = nullptr;
     PlayerPrefSO* playerPrefs = nullptr;
     DynamicPoolSO* pool = nullptr;
+    // The gacha's skins and the character's parts for its preview.
+    const SkinCollection* skins = nullptr;
+    const SpriteManifest* manifest = nullptr;
+    // The account menu's country list (the text of assets/data/country_codes.json).
+    std::string countryCodes;
   };
 
   // Builds the canvas, the menus and the manager; call inside a Scene::Batch.

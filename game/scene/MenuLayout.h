@@ -9,8 +9,10 @@ class GameObject;
 
 namespace game {
 
+class AccountMenu;
 class AskReviewMenu;
 class Blocker;
+class GachaMenu;
 class GameOverMenu;
 class InGameUi;
 class LevelCompleteMenu;
@@ -20,6 +22,7 @@ class MenuManager;
 class MessageMenu;
 class SettingsMenu;
 class StartMenu;
+class SyncDataMenu;
 class VideoAdsButton;
 
 // The scene's menus under the UI canvas, each its own object, hidden until the menu manager
@@ -34,7 +37,10 @@ struct MenuLayout {
   AskReviewMenu* askReviewMenu = nullptr;
   LevelMenu* levelMenu = nullptr;
   SettingsMenu* settingsMenu = nullptr;
+  GachaMenu* gachaMenu = nullptr;
   MessageMenu* messageMenu = nullptr;
+  AccountMenu* accountMenu = nullptr;
+  SyncDataMenu* syncDataMenu = nullptr;
   Blocker* blocker = nullptr;
   engine::GameObject* loadingText = nullptr;
   // Every menu, bottom to top, in the order the manager lists them.

@@ -72,6 +72,14 @@ void StartMenu::OnLanguageButtonClick() {
   OpenAnotherMenu(settingsMenuID);
 }
 
+void StartMenu::OnGachaButtonClick() {
+  OpenAnotherMenu(gachaMenuID);
+}
+
+void StartMenu::OnAccountButtonClick() {
+  OpenAnotherMenu(accountMenuID);
+}
+
 StartMenu& StartMenu::Build(engine::Transform& canvas, const MenuArt& art) {
   StartMenu& menu = MenuArt::CreateMenu<StartMenu>("StartMenu", canvas);
   engine::Transform& root = menu.gameObject().transform();
@@ -90,24 +98,31 @@ StartMenu& StartMenu::Build(engine::Transform& canvas, const MenuArt& art) {
   menu.goldText = &art.Text("GoldText", goldPanel.transform(), "0", 52, {0.5f, 0.5f}, {45, 0},
                             {260, 90}, MenuArt::GOLD);
 
-  // The gacha hint: a small badge over the gacha icon next to the gold.
-  UiImage& gacha = art.Icon("GachaNotificationIcon", root, art.iconGacha, {0, 1}, {500, -110}, 110);
-  art.Icon("Badge", gacha.transform(), art.badge, {1, 1}, {-10, -10}, 44);
-  menu.gachaNotificationIcon = &gacha.gameObject();
+  // The gacha beside the gold; a badge on it when a spin is affordable.
+  engine::Button& gacha =
+      art.RoundButton("GachaButton", root, art.iconGacha, {0, 1}, {520, -110}, 150);
+  menu.gachaButton = &gacha;
+  UiImage& hint =
+      art.Icon("GachaNotificationIcon", gacha.transform(), art.badge, {1, 1}, {-14, -14}, 56);
+  menu.gachaNotificationIcon = &hint.gameObject();
 
   engine::Button& settings =
       art.RoundButton("SettingButton", root, art.iconSettings, {1, 1}, {-110, -110}, 150);
   settings.onClick.Add([&menu] { menu.OnSettingButtonClick(); });
 
-  // The settings panel drops from the settings button: the sound switch and the language choice.
-  UiImage& settingBg = art.Panel("SettingBg", root, art.panel, {1, 1}, {-120, -440}, {210, 420});
+  // The settings panel drops from the settings button: the sound switch, the language choice and
+  // the account.
+  UiImage& settingBg = art.Panel("SettingBg", root, art.panel, {1, 1}, {-120, -530}, {210, 600});
   menu.soundButton = &SoundButton::Build(settingBg.transform(),
                                          {art.buttonRound, art.iconSoundOn, art.iconSoundOff}, 150);
   MenuArt::Place(*menu.soundButton->gameObject().GetComponent<engine::RectTransform>(), {0.5f, 1},
                  {0, -115}, {150, 150});
   engine::Button& language = art.RoundButton("LanguageButton", settingBg.transform(),
-                                             art.iconLanguage, {0.5f, 0}, {0, 115}, 150);
+                                             art.iconLanguage, {0.5f, 0.5f}, {0, 0}, 150);
   language.onClick.Add([&menu] { menu.OnLanguageButtonClick(); });
+  engine::Button& account = art.RoundButton("AccountButton", settingBg.transform(), art.iconAccount,
+                                            {0.5f, 0}, {0, 115}, 150);
+  account.onClick.Add([&menu] { menu.OnAccountButtonClick(); });
   menu.settingBg = &settingBg.gameObject();
 
   engine::Button& start = art.Button("StartButton", root, art.buttonPrimary, "", art.iconPlay,

@@ -30,8 +30,8 @@ class PlayerPrefSO;
 class SoundButton;
 
 // The title screen: the player's gold, the start button, the level list, the settings panel
-// with the sound switch and the language button, and a hint on the gacha when a spin is
-// affordable.
+// with the sound switch, the language button and the account button, and a hint on the gacha when a
+// spin is affordable.
 class StartMenu : public Menu {
  public:
   using Menu::OpenMenu;
@@ -42,6 +42,8 @@ class StartMenu : public Menu {
   engine::UiText* goldText = nullptr;
   // The sound switch in the settings panel; the scene sets its store and channels.
   SoundButton* soundButton = nullptr;
+  // Opens the gacha; the hint sits on it.
+  engine::Button* gachaButton = nullptr;
   engine::GameObject* gachaNotificationIcon = nullptr;
   engine::GameObject* settingBg = nullptr;
   GameEvent* gameStartEvent = nullptr;
@@ -50,6 +52,10 @@ class StartMenu : public Menu {
   const StringVariable* levelMenuID = nullptr;
   // The settings menu's id (the language choice), opened by the language button.
   const StringVariable* settingsMenuID = nullptr;
+  // The gacha's id, opened by the gacha button.
+  const StringVariable* gachaMenuID = nullptr;
+  // The account menu's id (the phone login), opened by the account button.
+  const StringVariable* accountMenuID = nullptr;
 
   void Init() override;
   void OpenMenu() override;
@@ -59,10 +65,12 @@ class StartMenu : public Menu {
   void OnSettingButtonClick();
   void OnLevelButtonClick();
   void OnLanguageButtonClick();
+  void OnGachaButtonClick();
+  void OnAccountButtonClick();
 
   // Builds the menu under canvas (hidden until opened) with its buttons wired: "StartButton",
-  // "LevelButton", "SettingButton", "SoundButton" and "LanguageButton" in "SettingBg",
-  // "GachaNotificationIcon".
+  // "LevelButton", "SettingButton", "SoundButton", "LanguageButton" and "AccountButton" in
+  // "SettingBg"; and "GachaButton" with "GachaNotificationIcon" on it, which the scene wires.
   static StartMenu& Build(engine::Transform& canvas, const MenuArt& art);
 };
 

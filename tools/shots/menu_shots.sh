@@ -34,6 +34,11 @@ screenshot $out/${code}_settings.png
 click SettingsCloseButton
 step 2
 screenshot $out/${code}_start_settings_panel.png
+click AccountButton
+type MobileInput 81234567
+step 2
+screenshot $out/${code}_account.png
+click AccountCloseButton
 click SettingButton
 click LevelButton
 step 20
@@ -65,6 +70,14 @@ SCRIPT
   printf 'click StartButton\nraise levelCompleteEvent\nwait 1.5\nscreenshot %s\nquit\n' \
     "$out/${code}_review.png" >"$work/review.txt"
   "$game" "${mode[@]}" --screen "$screen" --data-dir "$work/review-$code" --script "$work/review.txt" \
+    >/dev/null
+  # The gacha with gold for a spin and a few skins owned, then halfway through a spin.
+  mkdir -p "$work/gacha-$code"
+  printf '{"language":"%s","user":"{\\"gold\\":7500,\\"current_skin_id\\":4,\\"skins\\":[1,4,9]}"}' \
+    "$code" >"$work/gacha-$code/preferences.json"
+  printf 'click GachaButton\nstep 20\nscreenshot %s\nclick SpinButton\nwait 1.3\nscreenshot %s\nquit\n' \
+    "$out/${code}_gacha.png" "$out/${code}_gacha_spin.png" >"$work/gacha.txt"
+  "$game" "${mode[@]}" --screen "$screen" --data-dir "$work/gacha-$code" --script "$work/gacha.txt" \
     >/dev/null
 done
 echo "menu pictures in $out"
