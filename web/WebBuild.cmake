@@ -52,6 +52,7 @@ target_link_options(skyleap PRIVATE
   -sFORCE_FILESYSTEM=1
   -sENVIRONMENT=web
   -lidbfs.js
+  -sFETCH=1
   # SDL's audio resumes the browser's audio context on the first touch through
   # autoResumeAudioContext; storage.js sets the environment (a file: "$" means a shell variable).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library-functions.json

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpRules.h"
 
 namespace engine {
 namespace {
@@ -55,24 +54,6 @@ Address ReadAddress(const std::string& text) {
   return address;
 }
 
-// 127.0.0.0/8, ::1 and the name localhost: the machine itself, where plain http is harmless.
-bool IsLoopback(std::string host) {
-  std::transform(host.begin(), host.end(), host.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (host == "localhost") {
-    return true;
-  }
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
-    host = host.substr(1, host.size() - 2);
-  }
-  in_addr v4{};
-  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
-    return (ntohl(v4.s_addr) >> 24) == 127;
-  }
-  in6_addr v6{};
-  return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
-}
-
 std::string Describe(const std::string& method, const Address& address) {
   std::string text = method + " " + address.scheme + "://" + address.host;
   if (!address.port.empty()) {
@@ -109,20 +90,6 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user)
   }
   transfer->reply.append(data, bytes);
   return bytes;
-}
-
-void RunCompletion(const HttpClient::Completion& completion, const HttpResponse& response,
-                   const std::string& label) {
-  if (!completion) {
-    return;
-  }
-  try {
-    completion(response);
-  } catch (const std::exception& e) {
-    Log::Error("HTTP " + label + ": the completion failed: " + e.what());
-  } catch (...) {
-    Log::Error("HTTP " + label + ": the completion failed");
-  }
 }
 
 }  // namespace
@@ -210,7 +177,7 @@ void CurlHttpClient::Send(HttpRequest request, Completion completion) {
     impl_->Refuse(std::move(completion), label, "only http and https addresses are used");
     return;
   }
-  if (address.scheme == "http" && !IsLoopback(address.host)) {
+  if (address.scheme == "http" && !IsLoopbackHost(address.host)) {
     impl_->Refuse(std::move(completion), label,
                   "plain http is only used on this machine; the server needs https");
     return;
@@ -315,7 +282,7 @@ void CurlHttpClient::Step(int waitMs) {
     }
   }
   for (Impl::Refused& r : refused) {
-    RunCompletion(r.completion, r.response, r.label);
+    RunHttpCompletion(r.completion, r.response, r.label);
   }
   for (auto& [transfer, response] : finished) {
     if (response.outcome == HttpOutcome::TransportError) {
@@ -324,7 +291,7 @@ void CurlHttpClient::Step(int waitMs) {
       Log::Info("HTTP " + std::to_string(response.status) + " " + transfer->label + " (" +
                 std::to_string(response.body.size()) + " bytes)");
     }
-    RunCompletion(transfer->completion, response, transfer->label);
+    RunHttpCompletion(transfer->completion, response, transfer->label);
   }
 }
 
