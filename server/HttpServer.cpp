@@ -35,13 +35,14 @@ class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, const HttpServer::Handler& handler,
           const HttpServer::AccessLogger& logger, SessionRegistry& registry,
-          asio::thread_pool& blocking, bool quickGets)
+          asio::thread_pool& blocking, bool quickGets, const std::vector<std::string>& origins)
       : stream_(std::move(socket)),
         handler_(handler),
         logger_(logger),
         registry_(registry),
         blocking_(blocking),
-        quickGets_(quickGets) {
+        quickGets_(quickGets),
+        origins_(origins) {
     beast::error_code ec;
     const tcp::endpoint peer = stream_.socket().remote_endpoint(ec);
     address_ = ec ? std::string("unknown") : peer.address().to_string();
@@ -66,6 +67,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
  private:
   void Read() {
+    origin_.clear();
+    preflight_ = false;
     parser_.emplace();
     parser_->body_limit(HttpServer::BODY_LIMIT);
     reading_ = true;
@@ -100,6 +103,16 @@ class Session : public std::enable_shared_from_this<Session> {
                     .body = std::move(raw.body()),
                     .address = address_});
     const bool keepAlive = raw.keep_alive();
+    const std::string origin(raw[http::field::origin]);
+    if (std::find(origins_.begin(), origins_.end(), origin) != origins_.end()) {
+      origin_ = origin;
+    }
+    if (!origin_.empty() && raw.method() == http::verb::options) {
+      // A browser asking whether the page may send its request: yes, with its headers.
+      preflight_ = true;
+      Reply(*request, {204, ""}, keepAlive && !closing_, started);
+      return;
+    }
     if (quickGets_ && raw.method() == http::verb::get) {
       // Reads answer at once on this thread.
       Reply(*request, handler_(*request), keepAlive && !closing_, started);
@@ -122,6 +135,15 @@ class Session : public std::enable_shared_from_this<Session> {
              std::chrono::steady_clock::time_point started) {
     response_.emplace(static_cast<http::status>(reply.status), 11);
     response_->set(http::field::content_type, "application/json");
+    if (!origin_.empty()) {
+      response_->set(http::field::access_control_allow_origin, origin_);
+      response_->set(http::field::vary, "Origin");
+    }
+    if (preflight_) {
+      response_->set(http::field::access_control_allow_methods, "GET, POST, PUT, DELETE");
+      response_->set(http::field::access_control_allow_headers, "Authorization, Content-Type");
+      response_->set(http::field::access_control_max_age, "600");
+    }
     response_->keep_alive(keepAlive);
     response_->body() = std::move(reply.body);
     response_->prepare_payload();
@@ -162,6 +184,11 @@ class Session : public std::enable_shared_from_this<Session> {
   SessionRegistry& registry_;
   asio::thread_pool& blocking_;
   bool quickGets_;
+  const std::vector<std::string>& origins_;
+  // The allowed page the request being answered came from (empty: none), and whether it is
+  // that page's preflight.
+  std::string origin_;
+  bool preflight_ = false;
   std::string address_;
   bool reading_ = false;
   bool closing_ = false;
@@ -192,7 +219,7 @@ struct HttpServer::Impl {
           return;
         }
         session = std::make_shared<Session>(std::move(socket), handler, logger, registry, blocking,
-                                            quickGets);
+                                            quickGets, origins);
         registry.sessions.insert(session);
       }
       session->Start();
@@ -203,6 +230,7 @@ struct HttpServer::Impl {
   Handler handler;
   AccessLogger logger;
   bool quickGets;
+  std::vector<std::string> origins;
   // The acceptor's context, run by the calling thread; `contexts` are the other threads'.
   asio::io_context io{1};
   std::vector<std::unique_ptr<asio::io_context>> contexts;
@@ -215,6 +243,10 @@ struct HttpServer::Impl {
 
 HttpServer::HttpServer(Handler handler, AccessLogger logger, bool quickGets)
     : impl_(std::make_unique<Impl>(std::move(handler), std::move(logger), quickGets)) {}
+
+void HttpServer::AllowOrigins(std::vector<std::string> origins) {
+  impl_->origins = std::move(origins);
+}
 
 HttpServer::~HttpServer() = default;
 

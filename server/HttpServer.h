@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/HttpExchange.h"
 
@@ -29,6 +30,12 @@ class HttpServer {
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
+
+  // Pages whose scripts may call the server from a browser: their requests' replies name them
+  // in Access-Control-Allow-Origin, and their preflight requests (OPTIONS) are answered here.
+  // Origins match exactly; any other page's scripts get no such header, so the browser keeps
+  // the reply from them. Set before Run.
+  void AllowOrigins(std::vector<std::string> origins);
 
   // Binds host:port (port 0 picks a free one). False with a reason when the address is unusable.
   bool Listen(const std::string& host, std::uint16_t port, std::string& error);

@@ -28,6 +28,18 @@ bool IsDottedVersion(const std::string& text) {
   return text.find_first_not_of("0123456789.") == std::string::npos;
 }
 
+// "http(s)://host[:port]": a web page's origin, exactly; no path, no wildcard.
+bool IsOrigin(const std::string& text) {
+  const std::size_t scheme = text.find("://");
+  if (scheme == std::string::npos ||
+      (text.substr(0, scheme) != "http" && text.substr(0, scheme) != "https")) {
+    return false;
+  }
+  const std::string rest = text.substr(scheme + 3);
+  return !rest.empty() && rest.front() != ':' &&
+         rest.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789.-:[]") == std::string::npos;
+}
+
 }  // namespace
 
 std::filesystem::path ServerOptions::DefaultDataDir() {
@@ -51,6 +63,8 @@ std::string ServerOptions::Usage() {
          "  --min-version X.Y.Z       lowest game version accepted (default " SKYLEAP_VERSION
          ")\n"
          "  --threads N               serving threads (default: one per core)\n"
+         "  --allow-origin ORIGIN     a web page (https://host[:port]) whose scripts may call\n"
+         "                            the API; repeat for more (default: none)\n"
          "  --help                    this text\n"
          "  --version                 the server's version\n";
 }
@@ -70,7 +84,8 @@ ServerOptions::Parsed ServerOptions::Parse(const std::vector<std::string>& args)
       continue;
     }
     const bool takesValue = arg == "--listen" || arg == "--data-dir" || arg == "--database" ||
-                            arg == "--pin-sender" || arg == "--min-version" || arg == "--threads";
+                            arg == "--pin-sender" || arg == "--min-version" || arg == "--threads" ||
+                            arg == "--allow-origin";
     if (!takesValue) {
       return {std::nullopt, "unknown option: " + arg};
     }
@@ -107,6 +122,13 @@ ServerOptions::Parsed ServerOptions::Parse(const std::vector<std::string>& args)
         return {std::nullopt, "--min-version takes a dotted version such as 1.0.0, got " + value};
       }
       o.minVersion = value;
+    } else if (arg == "--allow-origin") {
+      if (!IsOrigin(value)) {
+        return {
+            std::nullopt,
+            "--allow-origin takes a page's origin such as https://play.example.com, got " + value};
+      }
+      o.allowOrigins.push_back(value);
     } else if (!ParseInt(value, 1, 1024, o.threads)) {
       return {std::nullopt, "--threads takes a number from 1 to 1024, got " + value};
     }

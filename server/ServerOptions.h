@@ -18,6 +18,8 @@ struct ServerOptions {
   std::string pinSender = "console";
   std::string minVersion = SKYLEAP_VERSION;
   int threads = 0;
+  // Web pages ("https://host[:port]") whose scripts may call the API (CORS); none by default.
+  std::vector<std::string> allowOrigins;
   bool help = false;
   bool version = false;
 

@@ -65,6 +65,7 @@ int Serve(const server::ServerOptions& options, server::ServerLog& log) {
                             log.Access(r.address, r.method, r.path, status, micros);
                           },
                           database->LocalReads());
+  http.AllowOrigins(options.allowOrigins);
   if (!http.Listen(options.host, options.port, error)) {
     log.Error(error);
     return 1;
