@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """The browser build's end-to-end test: builds the web version (scripts/web.sh --build-only; the
 libraries stay cached in build/web-prefix), serves it on a free loopback port, and drives
 headless Chromium through its DevTools protocol with touches: taps PLAY, holds the screen long
@@ -28,20 +28,20 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 SITE = ROOT / "build" / "web" / "site"
 GAME_SERVER = ROOT / "build" / "debug" / "server" / "skyleap-server"
 WIDTH, HEIGHT = 405, 720
-#Two seconds of charge carry the first stage's jump to its flagged last roof and holding longer
-#adds nothing, so the real - time hold needs no precise timing; twice that leaves room for slow
-#frames(each counts at most 0.1 s of game time).
+# Two seconds of charge carry the first stage's jump to its flagged last roof and holding longer
+# adds nothing, so the real-time hold needs no precise timing; twice that leaves room for slow
+# frames (each counts at most 0.1 s of game time).
 HOLD_SECONDS = 4.0
-#Pictures of the same menu, natively and in the browser, differ by less than this per colour
-#channel on average(smoothing and colour rounding); the play field under them differs by far more.
+# Pictures of the same menu, natively and in the browser, differ by less than this per colour
+# channel on average (smoothing and colour rounding); the play field under them differs by far more.
 SAME_PICTURE = 20
 SAVES = "/data/skyleap/preferences.json"
-#Stage 1's buildings are laid out at random : one full jump lands on the last roof of most
-#layouts, and beyond the shorter ones.Each seed gives the same layout every time(in the
-#browser and natively, each with its own library's random distributions), so the first seed
-#whose layout it clears is the same on every run of a build.
+# Stage 1's buildings are laid out at random: one full jump lands on the last roof of most
+# layouts, and beyond the shorter ones. Each seed gives the same layout every time (in the
+# browser and natively, each with its own library's random distributions), so the first seed
+# whose layout it clears is the same on every run of a build.
 SEEDS = (1, 2, 3, 5, 7, 8, 11, 13)
-#From the release to the saved gold takes about two seconds of flight and landing.
+# From the release to the saved gold takes about two seconds of flight and landing.
 CLEAR_SECONDS = 20
 
 
@@ -275,12 +275,12 @@ def check_online(browser, url, data):
         load_game(browser, f"{url}?arg=--server&arg=http://127.0.0.1:{port}")
         browser.wait_for("the page's request to reach the game server",
                          lambda: any("GET /api/v1/app/version/android 200" in l for l in lines), timeout=30)
-#A reply the browser keeps from the page(no CORS permission) fails at once as "no
-#reply ", and the game says it cannot reach the server.
+        # A reply the browser keeps from the page (no CORS permission) fails at once as "no
+        # reply", and the game says it cannot reach the server.
         browser.pump(3.0)
         refused = [l for l in browser.console if "no reply" in l or "Unable to connect" in l]
         assert not refused, "the page could not read the game server's reply:\n  " + "\n  ".join(refused)
-        log("online: the page reached the game server through the browser's fetch (CORS allowed)")
+        log("online: the page read the game server's reply through the browser's fetch (CORS)")
     finally:
         server.terminate()
         server.wait(timeout=10)
@@ -293,7 +293,7 @@ def load_game(browser, url):
     started = browser.wait_for("the game to start",
                                lambda: next((l for l in browser.console if l.startswith("Page: the game started")), None),
                                timeout=120)
-#The start menu is up once the game has drawn some frames.
+    # The start menu is up once the game has drawn some frames.
     browser.wait_for("the first frames", lambda: frames(browser) >= 30, timeout=60)
     return started, time.monotonic() - loaded
 
@@ -360,8 +360,8 @@ def main():
                 raise AssertionError(f"no full jump cleared stage 1 with the seeds {SEEDS}")
             browser.wait_for("the save to reach the browser's storage",
                              lambda: "Browser storage: saved" in browser.console, timeout=30)
-#The level - complete menu opens : its buttons look as they do natively, where the
-#play field under them did not .
+            # The level-complete menu opens: its buttons look as they do natively, where the
+            # play field under them did not.
             shot = ROOT / "build" / "web" / "stage-complete.png"
 
             def menu_shown():
@@ -374,12 +374,12 @@ def main():
                     f"the play field already looked like the level-complete menu at {rect}"
             assert record["unlocked_stage"] >= 1, f"stage 1 not recorded as cleared: {record}"
             log(f"stage 1 completed: {record['gold']} gold, stage {record['unlocked_stage']} unlocked")
-#The game's own log may report the missing game server; the page must not fail.
+            # The game's own log may report the missing game server; the page must not fail.
             errors = [l for l in browser.console if l.startswith("exception:") or "Aborted" in l]
             assert not errors, "the page failed:\n  " + "\n  ".join(errors)
 
-#Saved in the browser : a reload finds the same record.The page comes back on a
-#phone - like screen of three pixels per point, which the canvas must match.
+            # Saved in the browser: a reload finds the same record. The page comes back on a
+            # phone-like screen of three pixels per point, which the canvas must match.
             browser.wait_for("all saves to be written",
                              lambda: browser.evaluate("!skyleapSaves.writing && !skyleapSaves.again"),
                              timeout=30)
@@ -392,8 +392,8 @@ def main():
             assert canvas == [WIDTH * 3, HEIGHT * 3], f"canvas of {canvas} pixels at a pixel ratio of 3"
             browser.screenshot(ROOT / "build" / "web" / "start-menu-ratio-3.png")
 
-#Online : the page asks the game server(which allows the page's origin) for the
-#version through the browser's fetch, and gets its answer.
+            # Online: the page asks the game server (which allows the page's origin) for the
+            # version through the browser's fetch, and reads its answer.
             if GAME_SERVER.exists():
                 check_online(browser, url, pathlib.Path(work) / "server-data")
         finally:

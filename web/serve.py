@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """Serves the browser build's page on 127.0.0.1 and prints its address.
 
 usage: serve.py SITE_FOLDER [PORT]   (port 0 or none: a free one)
@@ -14,7 +14,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                       ".data": "application/octet-stream", ".svg": "image/svg+xml"}
 
     def end_headers(self):
-#A rebuilt game is what the next load gets.
+        # A rebuilt game is what the next load gets.
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
@@ -29,8 +29,10 @@ def main():
         ("127.0.0.1", port), functools.partial(Handler, directory=site))
     print(f"web: the game is at http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:
-        server
-.serve_forever() except KeyboardInterrupt : pass
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
 
-                                            if __name__
-    == "__main__" : main()
+
+if __name__ == "__main__":
+    main()

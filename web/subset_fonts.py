@@ -1,4 +1,4 @@
-#!/ usr / bin / python3
+#!/usr/bin/python3
 """Makes the browser build's fonts: the game's three fonts cut down to the characters the game
 can show (its three text tables, its authored data and the texts in its code, and printable
 ASCII for numbers and names), written under the names the game looks for.
@@ -15,9 +15,9 @@ from fontTools import subset, ttLib
 
 LATIN_FOLDER = pathlib.Path("/usr/share/fonts/truetype/dejavu")
 CHINESE_FILE = pathlib.Path("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")
-#Which font draws each table(the game draws English in the Latin font, Chinese in the other).
+# Which font draws each table (the game draws English in the Latin font, Chinese in the other).
 TABLE_FONTS = {"EN.csv": "DejaVuSans.ttf", "ZH_CN.csv": "wqy-microhei.ttc", "ZH_TW.csv": "wqy-microhei.ttc"}
-#Characters that are never drawn.
+# Characters that are never drawn.
 UNDRAWN = set("\n\r\t\ufeff")
 
 
@@ -30,8 +30,8 @@ def game_characters(repo):
         sources += (repo / folder).rglob("*.h")
     for path in sources:
         chars |= set(path.read_text(encoding="utf-8"))
-    return {c for c in chars if c not in UNDRAWN
-}
+    return {c for c in chars if c not in UNDRAWN}
+
 
 def cut(source, font_number, chars, out):
     options = subset.Options()
