@@ -69,7 +69,7 @@ BuildingMotion Building::Motion() const {
 float Building::Floor() const {
   const engine::Camera* camera =
       buildingType == BuildingType::UpDown ? engine::Camera::main(engine()) : nullptr;
-  // The camera never moves in y, so the floor a mover missed steps under is today's.
+  // The camera never moves in y: the floor of the steps a mover missed is the one it has now.
   return camera != nullptr ? camera->ScreenToWorldPoint({0.0f, 0.0f, 0.0f}).y + kScreenBottomMargin
                            : BuildingMotion::NO_FLOOR;
 }
@@ -87,7 +87,6 @@ void Building::CatchUp(int steps) {
   if (buildingType == BuildingType::Normal) {
     return;
   }
-  // An up-down roof never sinks to the bottom of the view.
   const BuildingMotion next = Motion().After(buildingType, time().fixedDeltaTime(), missed,
                                              isTouchedOtherBuilding, RoofAbove(), Floor());
   isTouchedOtherBuilding = false;
