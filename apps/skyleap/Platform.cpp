@@ -28,6 +28,8 @@ Platform::Platform(const LaunchOptions& options, ConsoleStreams streams)
   engine_.AddSystem(renderSystem_);
   engine_.Provide(&renderSystem_);
   engine_.Provide(&textures_);
+  // Pictures rasterised once are read back on later starts (XDG_CACHE_HOME moves the folder).
+  textures_.SetRasterFolder(engine::RasterCache::DefaultFolder());
   ui_ = std::make_unique<engine::UiSystem>(engine_);
 }
 

@@ -58,6 +58,7 @@
 #include "game/levels/CountryThemeCollectionSO.h"
 #include "game/levels/JsonFieldReader.h"
 #include "game/levels/LevelCollectionSO.h"
+#include "game/levels/LevelSO.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/ThemeLoader.h"
 #include "game/network/Preloader.h"
@@ -476,7 +477,27 @@ void GameSceneBuilder::BuildFlow() {
     dressing.SetGameEvent(channels_.initManagerEvent);
     dressing.GetResponse().Add(gameScene_, [this] { DressCharacter(); });
   }
+  // The start menu and the level-complete menu come up on these: the pictures of the stage to
+  // be played next are made while they are up rather than when it is laid out.
+  for (GameEvent* menuUp : {channels_.enterSceneEvent, channels_.levelCompleteEvent}) {
+    auto& prefetch = flowObject.AddComponent<GameEventListener>();
+    prefetch.SetGameEvent(menuUp);
+    prefetch.GetResponse().Add(gameScene_, [this] { PrefetchStageArt(); });
+  }
   scene.CreateObject("VideoAdsManager").AddComponent<VideoAdsManager>();
+}
+
+void GameSceneBuilder::PrefetchStageArt() {
+  for (const int stage : {gameState_->currentStage, gameState_->currentStage + 1}) {
+    if (!LevelCollectionSO::IsStageInRange(stage)) {
+      continue;
+    }
+    if (const LevelSO* level = levels_->GetCurrentLevelSO(stage)) {
+      for (const Country country : level->Countries) {
+        art_->PrefetchCountry(CountryName(country));
+      }
+    }
+  }
 }
 
 void GameSceneBuilder::BuildStartUp() {

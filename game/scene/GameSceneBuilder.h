@@ -131,6 +131,9 @@ class GameSceneBuilder {
   void BuildStartUp();
   // Until the skin component exists: the parts show the skin the local record wears.
   void DressCharacter();
+  // Starts making the pictures of the countries of this stage and the next ready, off the main
+  // thread, while a menu is up.
+  void PrefetchStageArt();
 
   Services services_;
   std::vector<std::string> errors_;
