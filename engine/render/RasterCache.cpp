@@ -1,11 +1,15 @@
 #include "engine/render/RasterCache.h"
 
 #include <array>
+#include <cmath>
+#include <initializer_list>
 #include <bit>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include <SDL.h>
@@ -19,6 +23,9 @@ namespace {
 constexpr std::array<char, 8> MAGIC{'S', 'K', 'Y', 'R', 'A', 'S', 'T', '1'};
 // No picture the game draws is larger (TextureCache caps SVG rasters at 8192 pixels a side).
 constexpr std::uint32_t MAX_SIDE = 8192;
+// The first screen's pictures: one line each, the scale's bits in hex, a space, the file.
+constexpr const char* START_LIST = "start.list";
+constexpr std::size_t MAX_START_LIST_BYTES = 1 << 20;
 
 struct Header {
   std::array<char, 8> magic;
@@ -33,19 +40,28 @@ struct Header {
 };
 static_assert(sizeof(Header) == 48);
 
-// A word-at-a-time multiply-xor hash: fast enough to check megabytes at every load, and any
-// torn or flipped byte changes it.
+// A multiply-xor hash over four interleaved words at a time, so that checking megabytes at every
+// load costs little next to reading them; any torn or flipped byte changes it.
 std::uint64_t PixelHash(const std::uint8_t* data, std::size_t size) {
-  std::uint64_t hash = 0xcbf29ce484222325ull ^ size;
+  constexpr std::uint64_t PRIME = 0x100000001b3ull;
+  std::uint64_t lanes[4] = {0xcbf29ce484222325ull ^ size, 0x84222325cbf29ce4ull,
+                            0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full};
   std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, data + i, 8);
-    hash = (hash ^ word) * 0x100000001b3ull;
+  for (; i + 32 <= size; i += 32) {
+    for (int lane = 0; lane < 4; ++lane) {
+      std::uint64_t word;
+      std::memcpy(&word, data + i + 8 * lane, 8);
+      lanes[lane] = (lanes[lane] ^ word) * PRIME;
+      lanes[lane] ^= lanes[lane] >> 29;
+    }
+  }
+  std::uint64_t hash = lanes[0];
+  for (int lane = 1; lane < 4; ++lane) {
+    hash = (hash ^ lanes[lane]) * PRIME;
     hash ^= hash >> 29;
   }
   for (; i < size; ++i) {
-    hash = (hash ^ data[i]) * 0x100000001b3ull;
+    hash = (hash ^ data[i]) * PRIME;
   }
   return hash;
 }
@@ -80,6 +96,29 @@ bool WriteAll(int fd, const void* buffer, std::size_t size) {
     size -= static_cast<std::size_t>(put);
   }
   return true;
+}
+
+// Writes the pieces to a private temporary file beside file and renames it into place: other
+// processes may be storing the same file right now, and a reader sees all of it or none.
+bool WriteFile(const std::filesystem::path& folder, const std::filesystem::path& file,
+               std::initializer_list<std::string_view> pieces) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::string temp = file.string() + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    return false;
+  }
+  bool ok = true;
+  for (const std::string_view piece : pieces) {
+    ok = ok && WriteAll(fd, piece.data(), piece.size());
+  }
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+  }
+  return ok;
 }
 
 }  // namespace
@@ -132,9 +171,21 @@ RasterCache::Entry RasterCache::Load(std::uint64_t contentHash, float scale) con
                             sizeof header + std::uint64_t{header.width} * header.height * 4;
   SDL_Surface* surface = nullptr;
   if (headerOk) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(header.width),
-                                             static_cast<int>(header.height), 32,
-                                             SDL_PIXELFORMAT_RGBA32);
+    // The file's pixels fill the surface whole: SDL's own allocation would first clear
+    // megabytes only to have them overwritten.
+    const std::size_t bytes = std::size_t{header.width} * header.height * 4;
+    if (void* pixels = SDL_malloc(bytes)) {
+      surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, static_cast<int>(header.width),
+                                                   static_cast<int>(header.height), 32,
+                                                   static_cast<int>(header.width) * 4,
+                                                   SDL_PIXELFORMAT_RGBA32);
+      if (surface != nullptr) {
+        // From here SDL_FreeSurface frees the pixels with SDL_free, as for its own.
+        surface->flags &= ~static_cast<Uint32>(SDL_PREALLOC);
+      } else {
+        SDL_free(pixels);
+      }
+    }
   }
   if (surface != nullptr) {
     const std::size_t row = std::size_t{header.width} * 4;
@@ -154,23 +205,21 @@ RasterCache::Entry RasterCache::Load(std::uint64_t contentHash, float scale) con
   return entry;
 }
 
+bool RasterCache::WriteWhole(const std::filesystem::path& file, std::string_view bytes) const {
+  return WriteFile(folder_, file, {bytes});
+}
+
 bool RasterCache::Store(std::uint64_t contentHash, float scale, const Entry& entry) const {
   if (!enabled() || entry.surface == nullptr) {
     return false;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(entry.surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (rgba == nullptr) {
     return false;
   }
   const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
   bool ok = static_cast<std::size_t>(rgba->pitch) == row && rgba->w > 0 && rgba->h > 0;
-  const std::filesystem::path file = EntryPath(contentHash, scale);
-  // A temporary name of our own: other processes may be storing the same entry right now.
-  std::string temp = file.string() + ".XXXXXX";
-  const int fd = ok ? ::mkstemp(temp.data()) : -1;
-  if (fd >= 0) {
+  if (ok) {
     const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
     const std::size_t size = row * static_cast<std::size_t>(rgba->h);
     const Header header{MAGIC,
@@ -182,17 +231,58 @@ bool RasterCache::Store(std::uint64_t contentHash, float scale, const Entry& ent
                         entry.authoredHeight,
                         0,
                         PixelHash(pixels, size)};
-    ok = WriteAll(fd, &header, sizeof header) && WriteAll(fd, pixels, size);
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) {
-      ::unlink(temp.c_str());
-    }
-  } else {
-    ok = false;
+    ok = WriteFile(folder_, EntryPath(contentHash, scale),
+                   {std::string_view(reinterpret_cast<const char*>(&header), sizeof header),
+                    std::string_view(reinterpret_cast<const char*>(pixels), size)});
   }
   SDL_FreeSurface(rgba);
   return ok;
+}
+
+RasterCache::PictureList RasterCache::ReadStartList() const {
+  PictureList pictures;
+  if (!enabled()) {
+    return pictures;
+  }
+  std::error_code ec;
+  const std::filesystem::path file = folder_ / START_LIST;
+  if (!std::filesystem::is_regular_file(file, ec) ||
+      std::filesystem::file_size(file, ec) > MAX_START_LIST_BYTES || ec) {
+    return pictures;
+  }
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t space = line.find(' ');
+    if (space != 8 || space + 1 >= line.size()) {
+      return {};
+    }
+    std::uint32_t bits = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + space, bits, 16);
+    const float scale = std::bit_cast<float>(bits);
+    if (error != std::errc() || end != line.data() + space || !(scale > 0.0f) ||
+        !std::isfinite(scale)) {
+      return {};
+    }
+    pictures.emplace_back(line.substr(space + 1), scale);
+  }
+  return pictures;
+}
+
+bool RasterCache::WriteStartList(const PictureList& pictures) const {
+  if (!enabled()) {
+    return false;
+  }
+  std::string text;
+  for (const auto& [file, scale] : pictures) {
+    if (file.find('\n') != std::string::npos) {
+      continue;
+    }
+    char bits[16];
+    std::snprintf(bits, sizeof bits, "%08x ", std::bit_cast<std::uint32_t>(scale));
+    text += bits + file + "\n";
+  }
+  return WriteWhole(folder_ / START_LIST, text);
 }
 
 }  // namespace engine

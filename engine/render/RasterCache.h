@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -44,7 +47,16 @@ class RasterCache {
   // simply misses next time).
   bool Store(std::uint64_t contentHash, float scale, const Entry& entry) const;
 
+  // The pictures (file, scale) the first screen of the last start drew, so that the next start
+  // can read them all back at once while it builds the rest; empty when unknown or unreadable.
+  using PictureList = std::vector<std::pair<std::string, float>>;
+  PictureList ReadStartList() const;
+  bool WriteStartList(const PictureList& pictures) const;
+
  private:
+  // Writes bytes to file through a private temporary file renamed into place.
+  bool WriteWhole(const std::filesystem::path& file, std::string_view bytes) const;
+
   std::filesystem::path folder_;
 };
 

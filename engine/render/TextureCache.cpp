@@ -144,6 +144,9 @@ void TextureCache::RunWorker() {
 }
 
 TextureCache::~TextureCache() {
+  if (rasterCache_.enabled() && !firstScreen_.empty() && firstScreen_ != startList_) {
+    rasterCache_.WriteStartList(firstScreen_);
+  }
   {
     std::lock_guard lock(jobsMutex_);
     stopping_ = true;
@@ -162,8 +165,26 @@ TextureCache::~TextureCache() {
   }
 }
 
+bool TextureCache::TakeQueuedJob(const SvgKey& key) {
+  const std::lock_guard lock(jobsMutex_);
+  const std::string file = Resolve(key.first);
+  const auto job = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) {
+    return j.file == file && j.scale == key.second;
+  });
+  if (job == jobs_.end()) {
+    return false;
+  }
+  jobs_.erase(job);
+  return true;
+}
+
 void TextureCache::SetRasterFolder(std::filesystem::path folder) {
   rasterCache_ = RasterCache(std::move(folder));
+  // What the last start's first screen drew is read back on the worker while the game builds.
+  startList_ = rasterCache_.ReadStartList();
+  for (const auto& [path, scale] : startList_) {
+    Queue({path, scale});
+  }
 }
 
 float TextureCache::SvgScale(float pixelsPerUnit) const {
@@ -172,17 +193,19 @@ float TextureCache::SvgScale(float pixelsPerUnit) const {
 }
 
 void TextureCache::Prefetch(std::string_view path, float pixelsPerUnit) {
-  if (!IsSvg(path) || !(pixelsPerUnit > 0.0f)) {
-    return;
+  if (IsSvg(path) && pixelsPerUnit > 0.0f) {
+    Queue({std::string(path), SvgScale(pixelsPerUnit)});
   }
-  const SvgKey key{std::string(path), SvgScale(pixelsPerUnit)};
+}
+
+void TextureCache::Queue(const SvgKey& key) {
   if (svgTextures_.contains(key) || prefetched_.contains(key)) {
     return;
   }
-  Job job{rasterCache_, Resolve(path), key.second, {}};
+  Job job{rasterCache_, Resolve(key.first), key.second, {}};
   prefetched_.emplace(key, job.result.get_future());
   {
-    std::lock_guard lock(jobsMutex_);
+    const std::lock_guard lock(jobsMutex_);
     jobs_.push_back(std::move(job));
   }
   jobsReady_.notify_one();
@@ -197,7 +220,7 @@ void TextureCache::Prefetch(std::string_view path, float pixelsPerUnit) {
       // No thread to be had: the loads rasterise on the main thread as they come.
       const std::lock_guard lock(jobsMutex_);
       jobs_.clear();
-      prefetched_.erase(key);
+      prefetched_.clear();
     }
   }
 }
@@ -212,10 +235,18 @@ std::shared_ptr<Texture> TextureCache::LoadSvgTexture(std::string_view path, flo
     }
     return it->second.texture;
   }
+  if (engine_.time().frameCount() <= 1 && rasterCache_.enabled()) {
+    firstScreen_.push_back(key);
+  }
   Raster raster;
   if (auto it = prefetched_.find(key); it != prefetched_.end()) {
-    // Waits only when the worker has not finished this one yet.
-    raster = it->second.get();
+    if (TakeQueuedJob(key)) {
+      // Not begun yet: made here rather than after everything queued before it.
+      raster = MakeRaster(rasterCache_, Resolve(path), scale);
+    } else {
+      // Waits only while the worker is still at it.
+      raster = it->second.get();
+    }
     prefetched_.erase(it);
   } else {
     raster = MakeRaster(rasterCache_, Resolve(path), scale);

@@ -32,7 +32,9 @@ class Texture;
 // Rasterising is the dear part of loading art, so it is kept off the frames that need it: with
 // a raster folder (SetRasterFolder) every picture drawn once is read back from the disk on later
 // starts, and Prefetch rasterises (or reads back) pictures on a worker thread ahead of need, so
-// that the load on the main thread only takes the finished pixels.
+// that the load on the main thread only takes the finished pixels. The pictures the first frame
+// draws are noted in the folder, and the next start reads them back on the worker from the
+// moment the folder is set.
 class TextureCache {
  public:
   static constexpr int MAX_TEXTURE_SIDE = 8192;
@@ -96,6 +98,9 @@ class TextureCache {
   static float ValidScale(float scale);
   static Raster MakeRaster(const RasterCache& cache, const std::string& file, float scale);
   void RunWorker();
+  // Removes the job for key from the queue when the worker has not begun it.
+  bool TakeQueuedJob(const SvgKey& key);
+  void Queue(const SvgKey& key);
 
   Engine& engine_;
   std::string assetRoot_;
@@ -104,6 +109,9 @@ class TextureCache {
   std::map<SvgKey, SvgEntry> svgTextures_;
   std::map<SpriteKey, const Sprite*> sprites_;
   RasterCache rasterCache_;
+  // The pictures the first frame drew, this start and (as read back) the last.
+  RasterCache::PictureList firstScreen_;
+  RasterCache::PictureList startList_;
 
   std::map<SvgKey, std::future<Raster>> prefetched_;
   std::mutex jobsMutex_;

@@ -488,14 +488,14 @@ void GameSceneBuilder::BuildFlow() {
 }
 
 void GameSceneBuilder::PrefetchStageArt() {
-  for (const int stage : {gameState_->currentStage, gameState_->currentStage + 1}) {
-    if (!LevelCollectionSO::IsStageInRange(stage)) {
-      continue;
-    }
-    if (const LevelSO* level = levels_->GetCurrentLevelSO(stage)) {
-      for (const Country country : level->Countries) {
-        art_->PrefetchCountry(CountryName(country));
-      }
+  // The current stage is laid out (or stays) as the menu comes up; the one after it is next.
+  const int next = gameState_->currentStage + 1;
+  if (!LevelCollectionSO::IsStageInRange(next)) {
+    return;
+  }
+  if (const LevelSO* level = levels_->GetCurrentLevelSO(next)) {
+    for (const Country country : level->Countries) {
+      art_->PrefetchCountry(CountryName(country));
     }
   }
 }

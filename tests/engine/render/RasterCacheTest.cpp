@@ -1,7 +1,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -112,9 +111,31 @@ TEST_F(RasterCacheTest, AChangedPictureIsNeverServedStale) {
   // Both versions stay; going back finds the first again.
   WriteAll(svg, Square("#e02020"));
   EXPECT_EQ(LoadRed(), 0xe0);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cacheDir),
-                          std::filesystem::directory_iterator()),
-            2);
+  int entries = 0;
+  for (const auto& file : std::filesystem::directory_iterator(cacheDir)) {
+    entries += file.path().extension() == ".raster" ? 1 : 0;
+  }
+  EXPECT_EQ(entries, 2);
+}
+
+TEST_F(RasterCacheTest, TheLastFirstScreenIsReadBackAsTheNextStartBegins) {
+  WriteAll(svg, Square("#e02020"));
+  ASSERT_EQ(LoadRed(), 0xe0);
+  {
+    engine::TextureCache next(engine);
+    next.SetScreenPixelsPerUnit(20.0f);
+    next.SetRasterFolder(cacheDir);
+    EXPECT_EQ(next.pendingPrefetches(), 1u);
+    EXPECT_EQ(MiddleRed(next.LoadSprite(svg.string(), 100.0f)), 0xe0);
+    EXPECT_EQ(next.pendingPrefetches(), 0u);
+  }
+  for (const char* damaged : {"zz /x.svg\n", "3e4ccccd\n", "7fc00000 /nan.svg\n"}) {
+    SCOPED_TRACE(damaged);
+    WriteAll(cacheDir / "start.list", damaged);
+    engine::TextureCache next(engine);
+    next.SetRasterFolder(cacheDir);
+    EXPECT_EQ(next.pendingPrefetches(), 0u);
+  }
 }
 
 TEST_F(RasterCacheTest, APrefetchedPictureIsTheOneTheLoadGives) {
