@@ -22,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     const std::string formatted = IsoDateTime::FormatLocal(*instant);
+    // Moments whose local year has not four digits (before 0000, after 9999) cannot be
+    // written in this form at all.
+    if (formatted.size() < 5 || formatted[4] != '-' || formatted[0] == '-') {
+      continue;
+    }
     const std::optional<IsoDateTime::Instant> again =
         IsoDateTime::Parse(formatted, IsoDateTime::Unzoned::Utc);
     if (!again || *again != *instant) {

@@ -243,6 +243,7 @@ std::shared_ptr<Texture> TextureCache::LoadSvgTexture(std::string_view path, flo
     if (TakeQueuedJob(key)) {
       // Not begun yet: made here rather than after everything queued before it.
       raster = MakeRaster(rasterCache_, Resolve(path), scale);
+      ++madeOnLoad_;
     } else {
       // Waits only while the worker is still at it.
       raster = it->second.get();
@@ -250,6 +251,7 @@ std::shared_ptr<Texture> TextureCache::LoadSvgTexture(std::string_view path, flo
     prefetched_.erase(it);
   } else {
     raster = MakeRaster(rasterCache_, Resolve(path), scale);
+    ++madeOnLoad_;
   }
   for (const auto& [error, text] : raster.messages) {
     error ? Log::Error(text) : Log::Warning(text);

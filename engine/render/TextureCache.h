@@ -69,6 +69,9 @@ class TextureCache {
   void Prefetch(std::string_view path, float pixelsPerUnit = 100.0f);
   // Pictures prefetched and not yet taken by a load (finished or not).
   std::size_t pendingPrefetches() const { return prefetched_.size(); }
+  // SVG pictures whose pixels a load had to make or read back itself, on the calling thread,
+  // rather than take ready from the worker.
+  std::size_t picturesMadeOnLoad() const { return madeOnLoad_; }
   // A region of a texture as a sprite (an asset of the engine).
   const Sprite* CreateSprite(std::string name, std::shared_ptr<Texture> texture, RectInt rect,
                              float pixelsPerUnit, Vector2 pivot = {0.5f, 0.5f});
@@ -109,6 +112,7 @@ class TextureCache {
   std::map<SvgKey, SvgEntry> svgTextures_;
   std::map<SpriteKey, const Sprite*> sprites_;
   RasterCache rasterCache_;
+  std::size_t madeOnLoad_ = 0;
   // The pictures the first frame drew, this start and (as read back) the last.
   RasterCache::PictureList firstScreen_;
   RasterCache::PictureList startList_;
