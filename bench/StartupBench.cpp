@@ -144,10 +144,9 @@ int main(int argc, char** argv) {
   std::ofstream(script) << "quit\n";
   // A raster cache of this run's own, empty at first: the first start is the first-ever one.
   setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
-  const std::vector<std::string> game = {SKYLEAP_GAME_BINARY, "--headless",
-                                         "--screen",          "1080x1920",
-                                         "--data-dir",        (root / "data").string(),
-                                         "--script",          script.string()};
+  const std::vector<std::string> game = {
+      SKYLEAP_GAME_BINARY,      "--headless", "--screen",     "1080x1920", "--data-dir",
+      (root / "data").string(), "--script",   script.string()};
   std::vector<double> bare;
   for (int i = 0; i < REPEATS; ++i) {
     bare.push_back(TimeProcess({"/proc/self/exe", "--bare"}));

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   using game::IsoDateTime;
-  for (const IsoDateTime::Unzoned unzoned : {IsoDateTime::Unzoned::Local, IsoDateTime::Unzoned::Utc}) {
+  for (const IsoDateTime::Unzoned unzoned :
+       {IsoDateTime::Unzoned::Local, IsoDateTime::Unzoned::Utc}) {
     const std::optional<IsoDateTime::Instant> instant = IsoDateTime::Parse(text, unzoned);
     if (!instant) {
       continue;

@@ -1,15 +1,15 @@
 #include "engine/render/RasterCache.h"
 
 #include <array>
-#include <cmath>
-#include <initializer_list>
 #include <bit>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include <SDL.h>
@@ -161,24 +161,22 @@ RasterCache::Entry RasterCache::Load(std::uint64_t contentHash, float scale) con
   }
   Header header{};
   struct stat info {};
-  const bool headerOk = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                        ReadAll(fd, &header, sizeof header) && header.magic == MAGIC &&
-                        header.contentHash == contentHash &&
-                        header.scaleBits == std::bit_cast<std::uint32_t>(scale) &&
-                        header.width > 0 && header.width <= MAX_SIDE && header.height > 0 &&
-                        header.height <= MAX_SIDE &&
-                        static_cast<std::uint64_t>(info.st_size) ==
-                            sizeof header + std::uint64_t{header.width} * header.height * 4;
+  const bool headerOk =
+      ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadAll(fd, &header, sizeof header) &&
+      header.magic == MAGIC && header.contentHash == contentHash &&
+      header.scaleBits == std::bit_cast<std::uint32_t>(scale) && header.width > 0 &&
+      header.width <= MAX_SIDE && header.height > 0 && header.height <= MAX_SIDE &&
+      static_cast<std::uint64_t>(info.st_size) ==
+          sizeof header + std::uint64_t{header.width} * header.height * 4;
   SDL_Surface* surface = nullptr;
   if (headerOk) {
     // The file's pixels fill the surface whole: SDL's own allocation would first clear
     // megabytes only to have them overwritten.
     const std::size_t bytes = std::size_t{header.width} * header.height * 4;
     if (void* pixels = SDL_malloc(bytes)) {
-      surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, static_cast<int>(header.width),
-                                                   static_cast<int>(header.height), 32,
-                                                   static_cast<int>(header.width) * 4,
-                                                   SDL_PIXELFORMAT_RGBA32);
+      surface = SDL_CreateRGBSurfaceWithFormatFrom(
+          pixels, static_cast<int>(header.width), static_cast<int>(header.height), 32,
+          static_cast<int>(header.width) * 4, SDL_PIXELFORMAT_RGBA32);
       if (surface != nullptr) {
         // From here SDL_FreeSurface frees the pixels with SDL_free, as for its own.
         surface->flags &= ~static_cast<Uint32>(SDL_PREALLOC);
@@ -191,8 +189,8 @@ RasterCache::Entry RasterCache::Load(std::uint64_t contentHash, float scale) con
     const std::size_t row = std::size_t{header.width} * 4;
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     // RGBA32 rows are packed: the file's pixels read straight into the surface.
-    const bool ok = static_cast<std::size_t>(surface->pitch) == row &&
-                    ReadAll(fd, pixels, row * header.height);
+    const bool ok =
+        static_cast<std::size_t>(surface->pitch) == row && ReadAll(fd, pixels, row * header.height);
     if (ok && PixelHash(pixels, row * header.height) == header.pixelHash) {
       entry.surface = surface;
       entry.authoredWidth = header.authoredWidth;

@@ -43,8 +43,8 @@ class RasterCache {
   // The stored picture (a new surface the caller owns), or a null surface when there is none
   // or it is damaged.
   Entry Load(std::uint64_t contentHash, float scale) const;
-  // Stores the entry's surface (left as it is, any format); false when the folder cannot take it (the cache then
-  // simply misses next time).
+  // Stores the entry's surface (left as it is, any format); false when the folder cannot take it
+  // (the cache then simply misses next time).
   bool Store(std::uint64_t contentHash, float scale, const Entry& entry) const;
 
   // The pictures (file, scale) the first screen of the last start drew, so that the next start

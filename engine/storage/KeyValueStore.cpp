@@ -60,8 +60,8 @@ void KeyValueStore::SetLargeValuesApart() {
     values_.erase(key);
   }
   Log::Warning("Preferences: " + std::to_string(large.size()) +
-               " very large value(s), far beyond any the game writes, kept in " + sidePath.string() +
-               " and left out of later saves");
+               " very large value(s), far beyond any the game writes, kept in " +
+               sidePath.string() + " and left out of later saves");
 }
 
 const nlohmann::json* KeyValueStore::Find(std::string_view key) const {

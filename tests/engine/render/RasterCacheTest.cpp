@@ -80,7 +80,8 @@ TEST_F(RasterCacheTest, ADamagedEntryIsIgnoredAndRebuilt) {
     const char* what;
     std::string bytes;
   } damage[] = {
-      {"a pixel flipped", [&] {
+      {"a pixel flipped",
+       [&] {
          std::string b = good;
          b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x40);
          return b;

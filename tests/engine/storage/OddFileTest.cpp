@@ -64,7 +64,8 @@ TEST(OddFiles, AFifoSocketOrDeviceInPlaceOfAFileIsRefusedAtOnceAndMovedAside) {
   } odd[] = {
       {"fifo", [](const std::filesystem::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
       {"socket", MakeSocket},
-      {"device", [](const std::filesystem::path& p) {
+      {"device",
+       [](const std::filesystem::path& p) {
          std::error_code ec;
          std::filesystem::create_symlink("/dev/zero", p, ec);
          return !ec;
