@@ -13,6 +13,7 @@
 #include <string>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ struct Header {
   std::uint32_t height;
   float authoredWidth;
   float authoredHeight;
-  std::uint32_t reserved;
+  std::uint32_t rasteriser;  // the SDL_image that drew it: another may draw differently
   std::uint64_t pixelHash;
 };
 static_assert(sizeof(Header) == 48);
@@ -64,6 +65,11 @@ std::uint64_t PixelHash(const std::uint8_t* data, std::size_t size) {
     hash = (hash ^ data[i]) * PRIME;
   }
   return hash;
+}
+
+std::uint32_t RasteriserVersion() {
+  const SDL_version* v = IMG_Linked_Version();
+  return (std::uint32_t{v->major} << 16) | (std::uint32_t{v->minor} << 8) | v->patch;
 }
 
 bool ReadAll(int fd, void* buffer, std::size_t size) {
@@ -164,8 +170,9 @@ RasterCache::Entry RasterCache::Load(std::uint64_t contentHash, float scale) con
   const bool headerOk =
       ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadAll(fd, &header, sizeof header) &&
       header.magic == MAGIC && header.contentHash == contentHash &&
-      header.scaleBits == std::bit_cast<std::uint32_t>(scale) && header.width > 0 &&
-      header.width <= MAX_SIDE && header.height > 0 && header.height <= MAX_SIDE &&
+      header.scaleBits == std::bit_cast<std::uint32_t>(scale) &&
+      header.rasteriser == RasteriserVersion() && header.width > 0 && header.width <= MAX_SIDE &&
+      header.height > 0 && header.height <= MAX_SIDE &&
       static_cast<std::uint64_t>(info.st_size) ==
           sizeof header + std::uint64_t{header.width} * header.height * 4;
   SDL_Surface* surface = nullptr;
@@ -227,7 +234,7 @@ bool RasterCache::Store(std::uint64_t contentHash, float scale, const Entry& ent
                         static_cast<std::uint32_t>(rgba->h),
                         entry.authoredWidth,
                         entry.authoredHeight,
-                        0,
+                        RasteriserVersion(),
                         PixelHash(pixels, size)};
     ok = WriteFile(folder_, EntryPath(contentHash, scale),
                    {std::string_view(reinterpret_cast<const char*>(&header), sizeof header),

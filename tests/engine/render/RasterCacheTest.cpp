@@ -75,7 +75,7 @@ TEST_F(RasterCacheTest, ADamagedEntryIsIgnoredAndRebuilt) {
   WriteAll(svg, Square("#e02020"));
   ASSERT_EQ(LoadRed(), 0xe0);
   const std::string good = ReadAll(Entry());
-  ASSERT_GT(good.size(), 48u + 20 * 20 * 4 - 1);
+  ASSERT_EQ(good.size(), 48u + 20 * 20 * 4);
   const struct {
     const char* what;
     std::string bytes;
@@ -88,6 +88,12 @@ TEST_F(RasterCacheTest, ADamagedEntryIsIgnoredAndRebuilt) {
        }()},
       {"cut short", good.substr(0, good.size() - 100)},
       {"header only", good.substr(0, 48)},
+      {"drawn by another SDL_image",
+       [&] {
+         std::string b = good;
+         b[36] = static_cast<char>(b[36] ^ 1);
+         return b;
+       }()},
       {"empty", ""},
       {"garbage", std::string(good.size(), 'x')},
       {"longer", good + "tail"},
@@ -96,7 +102,7 @@ TEST_F(RasterCacheTest, ADamagedEntryIsIgnoredAndRebuilt) {
     SCOPED_TRACE(d.what);
     WriteAll(Entry(), d.bytes);
     EXPECT_EQ(LoadRed(), 0xe0);
-    EXPECT_EQ(ReadAll(Entry()), good);
+    EXPECT_TRUE(ReadAll(Entry()) == good) << "the entry was not rebuilt";
   }
   // A folder in the entry's place: drawn all the same.
   std::filesystem::remove(Entry());
