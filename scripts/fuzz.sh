@@ -16,15 +16,25 @@ targets=(CsvReaderFuzz RecordReaderFuzz IsoDateFuzz VersionCompareFuzz ConsoleLi
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
 
+# Shared test data, where it is beside the repository, seeds the readers too (read in place).
+declare -A shared=(
+  [CsvReaderFuzz]=../shared/testdata/csv-spectrum/csvs
+  [RecordReaderFuzz]=../shared/testdata/json-test-suite/test_parsing
+)
+
 failed=0
 for target in "${targets[@]}"; do
+  seeds=("fuzz/corpus/$target")
+  if [ -n "${shared[$target]:-}" ] && [ -d "${shared[$target]}" ]; then
+    seeds+=("${shared[$target]}")
+  fi
   work="build/fuzz/work/$target"
   crashes="build/fuzz/crashes/$target"
   log="build/fuzz/$target.log"
   mkdir -p "$work" "$crashes"
   # New inputs go to the first folder, so the kept corpus is only read.
   if "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$crashes/" -print_final_stats=1 "$work" "fuzz/corpus/$target" \
+      -artifact_prefix="$crashes/" -print_final_stats=1 "$work" "${seeds[@]}" \
       >"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
     echo "fuzz: $target ok (${runs:-?} runs in ${seconds} s)"

@@ -32,7 +32,6 @@ class JsonObjectFile {
   // file then holds what it held before. Always false, and the file untouched, once Read found
   // a file it could not read.
   bool Write(const nlohmann::json& object) const;
-  bool readOnly() const { return readOnly_; }
 
  private:
   std::filesystem::path path_;
