@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include "game/core/GameEvent.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/scene/GameSceneBuilder.h"
+#include "tests/scenario/ConsoleRun.h"
 #include "tests/scenario/ScenarioGame.h"
 
 namespace scenario {
@@ -57,6 +60,31 @@ TEST(StageArt, EnteringStagesOneTo31ASecondTimeLoadsNoPicture) {
     EXPECT_EQ(textures.picturesMadeOnLoad(), made) << "stage " << stage + 1;
   }
   EXPECT_LE(textures.pendingPrefetches(), pending);
+}
+
+// The same sweep through the console, timed by the game's own frame clock. Headless frames are
+// not drawn, so a frame that had to rasterise a country's art is what a long one would be; the
+// bound is far above the few milliseconds a stage entry takes even in the sanitizer build, and
+// far below rasterising a stage's pictures, so a loaded machine does not trip it.
+TEST(StageArt, TheSecondSweepOfStagesOneTo31HasNoLongFrame) {
+  constexpr double LONG_FRAME_MS = 100.0;
+  std::string script;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int stage = 0; stage < 31; ++stage) {
+      script += "stage " + std::to_string(stage) + "\nstep 2\nstate\n";
+    }
+  }
+  ScenarioGame::Setup setup;
+  setup.seed = 13;
+  const ConsoleRun run = RunConsole(script, setup);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.states.size(), 62u);
+  double longest = 0.0;
+  for (std::size_t i = 31; i < run.states.size(); ++i) {
+    longest = std::max(longest, run.states[i]["frame_ms"]["max"].get<double>());
+  }
+  EXPECT_LT(longest, LONG_FRAME_MS);
+  RecordProperty("second_sweep_longest_frame_ms", std::to_string(longest));
 }
 
 }  // namespace
