@@ -210,10 +210,6 @@ RasterCache::Entry RasterCache::Load(std::uint64_t contentHash, float scale) con
   return entry;
 }
 
-bool RasterCache::WriteWhole(const std::filesystem::path& file, std::string_view bytes) const {
-  return WriteFile(folder_, file, {bytes});
-}
-
 bool RasterCache::Store(std::uint64_t contentHash, float scale, const Entry& entry) const {
   if (!enabled() || entry.surface == nullptr) {
     return false;
@@ -287,7 +283,7 @@ bool RasterCache::WriteStartList(const PictureList& pictures) const {
     std::snprintf(bits, sizeof bits, "%08x ", std::bit_cast<std::uint32_t>(scale));
     text += bits + file + "\n";
   }
-  return WriteWhole(folder_ / START_LIST, text);
+  return WriteFile(folder_, folder_ / START_LIST, {text});
 }
 
 }  // namespace engine

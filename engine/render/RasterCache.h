@@ -54,9 +54,6 @@ class RasterCache {
   bool WriteStartList(const PictureList& pictures) const;
 
  private:
-  // Writes bytes to file through a private temporary file renamed into place.
-  bool WriteWhole(const std::filesystem::path& file, std::string_view bytes) const;
-
   std::filesystem::path folder_;
 };
 
