@@ -48,6 +48,9 @@ class TextureCache {
   void SetRasterFolder(std::filesystem::path folder);
   const RasterCache& rasterCache() const { return rasterCache_; }
 
+  // Whether path names SVG art (".svg" in any letter case), which is rasterised at load.
+  static bool IsSvg(std::string_view path);
+
   // Screen pixels per world unit used to rasterise SVG sprites. Zero (the default): ask the
   // main camera at load time, or rasterise at the authored size when there is none.
   void SetScreenPixelsPerUnit(float pixelsPerUnit) { screenPixelsPerUnit_ = pixelsPerUnit; }

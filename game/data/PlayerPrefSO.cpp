@@ -4,16 +4,12 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/device/Device.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/data/GameUtil.h"
+#include "game/core/GameUtil.h"
+#include "game/core/JsonReader.h"
 #include "game/data/IsoDateTime.h"
-#include "game/data/JsonReader.h"
 #include "game/data/JsonRecord.h"
-#include "game/levels/LevelCollectionSO.h"
-#include "game/ui/localization/LocalizationService.h"
-#include "game/ui/localization/SystemLanguage.h"
 
 namespace game {
 namespace {
@@ -36,6 +32,14 @@ float ClampVolume(float volume) {
 void PlayerPrefSO::Attach(engine::KeyValueStore& store, engine::CredentialStore& credentials) {
   store_ = &store;
   credentials_ = &credentials;
+}
+
+void PlayerPrefSO::SetStartLanguage(StartLanguage start) {
+  startLanguage_ = std::move(start);
+}
+
+void PlayerPrefSO::SetStageCheck(StageCheck check) {
+  checkStage_ = std::move(check);
 }
 
 void PlayerPrefSO::SetClock(Clock clock) {
@@ -107,7 +111,7 @@ UserModel PlayerPrefSO::LoadUser() {
     engine::Log::Warning("PlayerPrefSO: the stored unlocked stage " +
                          std::to_string(record.unlocked_stage) + " is below 0, read as 0");
     record.unlocked_stage = 0;
-  } else if (!LevelCollectionSO::CheckStage(record.unlocked_stage, "stored user record")) {
+  } else if (checkStage_ && !checkStage_(record.unlocked_stage, "stored user record")) {
     return Unreadable(*text, "its unlocked stage is past the last stage");
   }
   return record;
@@ -125,21 +129,16 @@ UserModel PlayerPrefSO::Unreadable(const std::string& text, std::string_view why
 }
 
 void PlayerPrefSO::InitLanguage() {
-  LocalizationService* service = LocalizationService::Instance();
-  if (service == nullptr) {
+  if (!startLanguage_) {
     return;
   }
-  std::string language;
+  std::optional<std::string> chosen;
   if (store_ != nullptr && store_->HasKey(LANGUAGE_KEY)) {
-    language = store_->GetString(LANGUAGE_KEY).value_or("");
-  } else {
-    const engine::Device* device = service->engine().Find<engine::Device>();
-    const engine::DeviceLanguage deviceLanguage =
-        device != nullptr ? device->language() : engine::DeviceLanguage{"en", ""};
-    language = std::string(LanguageCodeName(SystemLanguage::ToLanguageCode(deviceLanguage)));
+    chosen = store_->GetString(LANGUAGE_KEY).value_or("");
   }
-  currentLanguage_ = language;
-  service->SetLocalization(language);
+  if (std::optional<std::string> language = startLanguage_(chosen)) {
+    currentLanguage_ = std::move(*language);
+  }
 }
 
 void PlayerPrefSO::SaveUserInPlayerPref() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,12 +26,23 @@ namespace game {
 class PlayerPrefSO : public engine::DataAsset {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
+  // Shows the language a start opens in, given the player's stored choice (none when never
+  // chosen), and gives its code; none when no texts are there to show it in.
+  using StartLanguage =
+      std::function<std::optional<std::string>(const std::optional<std::string>& chosen)>;
+  // Whether a stored unlocked stage is one the game lays out; source names it in the log line.
+  using StageCheck = std::function<bool(std::int64_t stage, std::string_view source)>;
 
   // Where an unreadable stored user record is kept for recovery.
   static constexpr std::string_view USER_UNREADABLE_KEY = "user_unreadable";
 
   // The stores behind the preferences; both must outlive every later call.
   void Attach(engine::KeyValueStore& store, engine::CredentialStore& credentials);
+  // What the preferences cannot know themselves, passed in by the scene: the texts' side of the
+  // language (without it, or when it gives none, the language is left as it was) and the last
+  // stage (without a check any stage from 0 up reads).
+  void SetStartLanguage(StartLanguage start);
+  void SetStageCheck(StageCheck check);
   // The wall clock the token check and the save stamp read (tests fix it).
   void SetClock(Clock clock);
 
@@ -101,6 +113,8 @@ class PlayerPrefSO : public engine::DataAsset {
   engine::KeyValueStore* store_ = nullptr;
   engine::CredentialStore* credentials_ = nullptr;
   Clock clock_;
+  StartLanguage startLanguage_;
+  StageCheck checkStage_;
 
   std::string currentLanguage_;
   std::string accessToken_;

@@ -83,6 +83,25 @@ void LocalizationService::SetLocalization(std::string_view code) {
   SafetyAction::SafeInvoke(OnChangeLocalization);
 }
 
+std::optional<std::string> LocalizationService::ShowStartLanguage(
+    const std::optional<std::string>& chosen) {
+  LocalizationService* service = Instance();
+  if (service == nullptr) {
+    return std::nullopt;
+  }
+  std::string language;
+  if (chosen) {
+    language = *chosen;
+  } else {
+    const engine::Device* device = service->engine().Find<engine::Device>();
+    const engine::DeviceLanguage deviceLanguage =
+        device != nullptr ? device->language() : engine::DeviceLanguage{"en", ""};
+    language = std::string(LanguageCodeName(SystemLanguage::ToLanguageCode(deviceLanguage)));
+  }
+  service->SetLocalization(language);
+  return language;
+}
+
 std::string LocalizationService::MissingText(std::string_view key) {
   if (key.empty()) {
     return "[EMPTY]";
