@@ -5,26 +5,26 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/core/Log.h"
-#include "game/data/JsonRecord.h"
-#include "game/data/NetworkError.h"
-#include "game/data/TokenModel.h"
-#include "game/data/UserModel.h"
-#include "game/data/VersionResponse.h"
+#include "protocol/JsonRecord.h"
+#include "protocol/NetworkError.h"
+#include "protocol/ProtocolLog.h"
+#include "protocol/TokenModel.h"
+#include "protocol/UserModel.h"
+#include "protocol/VersionResponse.h"
 
 namespace {
 
 template <class R>
 void RoundTrip(std::string_view text) {
-  const std::optional<R> record = game::JsonRecord::Read<R>(text);
+  const std::optional<R> record = protocol::JsonRecord::Read<R>(text);
   if (!record) {
     return;
   }
-  const std::string written = game::JsonRecord::Write(*record);
-  const std::optional<R> again = game::JsonRecord::Read<R>(written);
+  const std::string written = protocol::JsonRecord::Write(*record);
+  const std::optional<R> again = protocol::JsonRecord::Read<R>(written);
   // Text fields with invalid UTF-8 are replaced when written, so only the second trip must be
   // exact.
-  if (!again || game::JsonRecord::Write(*again) != written) {
+  if (!again || protocol::JsonRecord::Write(*again) != written) {
     std::abort();
   }
 }
@@ -32,15 +32,16 @@ void RoundTrip(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Log::SetEcho(false);
+  // The reader's complaints about every bad input are expected here.
+  protocol::ProtocolLog::SetSink([](protocol::ProtocolLog::Level, std::string_view) {});
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  RoundTrip<game::UserModel>(text);
-  RoundTrip<game::TokenModel>(text);
-  RoundTrip<game::NetworkError>(text);
-  RoundTrip<game::VersionResponse>(text);
+  RoundTrip<protocol::UserModel>(text);
+  RoundTrip<protocol::TokenModel>(text);
+  RoundTrip<protocol::NetworkError>(text);
+  RoundTrip<protocol::VersionResponse>(text);
   return 0;
 }
