@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Engine.h"
 #include "engine/core/AssetRegistry.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteLibraryAsset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FontRegistry.h"
+#include "engine/ui/UiText.h"
 #include "game/ads/VideoAdsButton.h"
 #include "game/audio/AudioSO.h"
 #include "game/levels/ManifestSprite.h"
@@ -21,6 +24,7 @@
 #include "game/skins/ImageLoader.h"
 #include "game/skins/PlayerSkin.h"
 #include "game/ui/MenuArt.h"
+#include "game/ui/localization/LocaleText.h"
 
 namespace game {
 namespace {
@@ -52,6 +56,22 @@ std::vector<GachaMenu::PreviewPart> PreviewParts(const SpriteManifest& manifest)
     parts.push_back(std::move(part));
   }
   return parts;
+}
+
+// Gives the labels under object the font of the current script whenever they show.
+void StyleByScript(engine::GameObject* object, const engine::FontRegistry* fonts) {
+  if (object == nullptr || fonts == nullptr) {
+    return;
+  }
+  std::vector<engine::UiText*> labels;
+  object->GetComponentsInChildren<engine::UiText>(labels, true);
+  for (engine::UiText* label : labels) {
+    const bool bold = label->font() == fonts->Get(engine::FontRole::Latin, true);
+    auto& locale = label->gameObject().AddComponent<LocaleText>();
+    locale.label = label;
+    locale.englishFontAsset = fonts->Get(engine::FontRole::Latin, bold);
+    locale.chineseFontAsset = fonts->Get(engine::FontRole::Chinese, bold);
+  }
 }
 
 }  // namespace
@@ -87,9 +107,12 @@ GachaMenu& GachaMenuBuilder::Build(engine::Transform& canvas, const MenuArt& art
   GameEvent* refresh = channels.refreshPlayerInfoEvent;
   menu.gachaItemPrefab = &assets.Create<engine::Template>(
       "GachaItem",
-      [tileArt, prefs, save, refresh](engine::Scene&,
+      [tileArt, prefs, save, refresh](engine::Scene& scene,
                                       engine::Transform* parent) -> engine::GameObject& {
         GachaItem& item = GachaItem::Build(*parent, tileArt);
+        // Tiles are made after the menus' labels got their script fonts: the "NEW!" tag takes
+        // the language's font itself each time it shows.
+        StyleByScript(item.newBadge, scene.engine().Find<engine::FontRegistry>());
         item.playerPrefSO = prefs;
         item.networkSaveMeEvent = save;
         item.refreshPlayerInfoEvent = refresh;
