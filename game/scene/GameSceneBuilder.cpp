@@ -296,6 +296,7 @@ void GameSceneBuilder::BuildPlayer() {
   c.gameOverEvent = channels_.gameOverEvent;
   c.levelCompleteEvent = channels_.levelCompleteEvent;
   c.updateScoreEvent = channels_.updateScoreEvent;
+  c.spawnScoreEffectEvent = channels_.spawnScoreEffectEvent;
   c.playParticleEffectEvent = channels_.playParticleEffectEvent;
   c.stopParticleEffectEvent = channels_.stopParticleEffectEvent;
   c.playSfxEvent = channels_.playSfxEvent;
