@@ -103,14 +103,28 @@ UserModel PlayerPrefSO::LoadUser() {
                          "text is kept under \"" +
                          std::string(USER_UNREADABLE_KEY) + "\"");
   }
+  KeepInRange(record);
+  return record;
+}
+
+void PlayerPrefSO::KeepInRange(UserModel& record) {
+  // One value out of range (an older build, the server, a hand edit) is brought to the nearest
+  // one the game plays; the rest of the record stands.
   if (record.unlocked_stage < 0) {
     engine::Log::Warning("PlayerPrefSO: the stored unlocked stage " +
                          std::to_string(record.unlocked_stage) + " is below 0, read as 0");
     record.unlocked_stage = 0;
-  } else if (!LevelCollectionSO::CheckStage(record.unlocked_stage, "stored user record")) {
-    return Unreadable(*text, "its unlocked stage is past the last stage");
+  } else if (record.unlocked_stage > LevelCollectionSO::MAX_STAGE) {
+    engine::Log::Warning(
+        "PlayerPrefSO: the stored unlocked stage " + std::to_string(record.unlocked_stage) +
+        " is past the last stage, read as " + std::to_string(LevelCollectionSO::MAX_STAGE));
+    record.unlocked_stage = LevelCollectionSO::MAX_STAGE;
   }
-  return record;
+  if (record.gold < 0) {
+    engine::Log::Warning("PlayerPrefSO: the stored gold " + std::to_string(record.gold) +
+                         " is below 0, read as 0");
+    record.gold = 0;
+  }
 }
 
 UserModel PlayerPrefSO::Unreadable(const std::string& text, std::string_view why) {
@@ -130,16 +144,24 @@ void PlayerPrefSO::InitLanguage() {
     return;
   }
   std::string language;
+  std::string why;
   if (store_ != nullptr && store_->HasKey(LANGUAGE_KEY)) {
     language = store_->GetString(LANGUAGE_KEY).value_or("");
+    why = "the language chosen in the settings";
   } else {
     const engine::Device* device = service->engine().Find<engine::Device>();
     const engine::DeviceLanguage deviceLanguage =
         device != nullptr ? device->language() : engine::DeviceLanguage{"en", ""};
     language = std::string(LanguageCodeName(SystemLanguage::ToLanguageCode(deviceLanguage)));
+    why = "the device language " + deviceLanguage.language +
+          (deviceLanguage.country.empty() ? "" : "_" + deviceLanguage.country);
   }
   currentLanguage_ = language;
   service->SetLocalization(language);
+  // The service falls back to its default table for a code it does not know, and says so.
+  if (service->Localization() == language) {
+    engine::Log::Info("Texts in " + language + ": " + why);
+  }
 }
 
 void PlayerPrefSO::SaveUserInPlayerPref() {
@@ -160,6 +182,7 @@ void PlayerPrefSO::InitUserWithServerData(UserModel serverUserModel) {
   userModel_ = std::move(serverUserModel);
   userModel_.save_id = std::move(saveId);
   userModel_.InitSkins();
+  KeepInRange(userModel_);
   // The save marks the record unsaved, so a changed save id goes back to the server as well.
   SaveUserInPlayerPref();
 }

@@ -93,6 +93,7 @@ class PlayerPrefSO : public engine::DataAsset {
   void InitLanguage();
   UserModel LoadUser();
   UserModel Unreadable(const std::string& text, std::string_view why);
+  static void KeepInRange(UserModel& record);
   bool ReadFlag(std::string_view key) const;
   std::chrono::system_clock::time_point Now() const;
   // The preference store, or null with an error line naming what could not be kept.

@@ -55,7 +55,18 @@ std::string LocalizationService::LocalizationFilePath() {
 }
 
 void LocalizationService::Initialize() {
-  SetLocalization(GetLocalization());
+  const std::string code = GetLocalization();
+  if (!ParseLanguageCode(code)) {
+    // A first start reports the device's language by name; the preference store picks the table
+    // from the device language right after.
+    engine::Log::Info("\"" + Printable(code) +
+                      "\" is the device's language name, not a language of the game: the " +
+                      std::string(DefaultLocalizationName) +
+                      " table stands in until the preferences choose the language");
+    SetLocalization(DefaultLocalizationName);
+    return;
+  }
+  SetLocalization(code);
 }
 
 void LocalizationService::SetLocalization(std::string_view code) {
