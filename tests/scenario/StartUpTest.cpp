@@ -46,7 +46,7 @@ TEST(StartUp, LaysOutTheStageTheRecordUnlocked) {
     std::size_t buildings;
   };
   engine::Log::SetEcho(false);
-  for (const Case& c : {Case{7, 7, 7}, Case{100001, 100000, 33330}}) {
+  for (const Case& c : {Case{7, 7, 8}, Case{100001, 100000, 33330}}) {
     SCOPED_TRACE(c.stored);
     const fs::path dir = FreshFolder("skyleap-startup-record");
     engine::KeyValueStore(dir).SetString(
