@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/DataDirectory.h"
+#include "game/ads/VideoAdsScreen.h"
 #include "game/scene/GameSceneBuilder.h"
 
 namespace app {
@@ -108,6 +109,9 @@ bool Platform::OpenGame() {
   services.preferences = preferences_.get();
   services.credentials = credentials_.get();
   scene_ = std::make_unique<game::GameSceneBuilder>(services);
+  if (fonts.ok) {
+    ads_->SetOverlayLook(game::VideoAdsScreen::Look(uiSprites_, fonts_));
+  }
   if (!scene_->Build()) {
     openError_ = "the authored data is broken:";
     for (const std::string& error : scene_->errors()) {

@@ -172,7 +172,13 @@ TEST(LocalizationTables, HoldEveryKeyTheCodeUsesInAllThreeLanguages) {
                                          "Login successful",
                                          "Unable Connect Server",
                                          "Unauthorized",
-                                         "Server error has occured"};
+                                         "Server error has occured",
+                                         "Loading",
+                                         "Rewarded Video",
+                                         "Reward In {0}",
+                                         "Reward Earned",
+                                         "Skip",
+                                         "Close"};
   testing_support::TempDir data;
   engine::Engine engine;
   engine::KeyValueStore store(data.path());
