@@ -56,7 +56,9 @@ std::string LocalizationService::LocalizationFilePath() {
 
 void LocalizationService::Initialize() {
   const std::string code = GetLocalization();
-  if (!ParseLanguageCode(code)) {
+  const engine::KeyValueStore* store = Store();
+  const bool stored = store != nullptr && store->HasKey(LOCALIZATION_KEY);
+  if (!stored && !ParseLanguageCode(code)) {
     // A first start reports the device's language by name; the preference store picks the table
     // from the device language right after.
     engine::Log::Info("\"" + Printable(code) +
