@@ -322,6 +322,7 @@ void Run(benchmark::State& state, bool drawn) {
 class TimedBot : public engine::EngineSystem {
  public:
   explicit TimedBot(engine::EngineSystem& bot) : bot_(bot) {}
+  engine::SystemOrder order() const override { return bot_.order(); }
   void EndFrame(engine::Engine& engine) override {
     const std::size_t allocations = gAllocations.load();
     const auto start = std::chrono::steady_clock::now();

@@ -64,6 +64,7 @@ class AutoPlayer : public engine::EngineSystem {
   };
   const Stats& stats() const { return stats_; }
 
+  engine::SystemOrder order() const override { return engine::SystemOrder::Bot; }
   void EndFrame(engine::Engine& engine) override;
 
  private:

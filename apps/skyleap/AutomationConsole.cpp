@@ -14,6 +14,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameEvent.h"
 #include "game/gameplay/GameStateSO.h"
+#include "game/levels/LevelCollectionSO.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/ui/MenuManager.h"
 
@@ -23,7 +24,141 @@ namespace {
 // How long jumpto and fall wait for the character to rest or fall: 12 s of frames.
 constexpr int BOT_JUMP_FRAME_CAP = 720;
 
+// The readers of the commands' arguments: the message when they are wrong, else empty.
+
+std::string NoArguments(ConsoleArguments args, ConsoleCommand& c) {
+  return args.empty() ? "" : std::string(c.name) + " takes no arguments";
+}
+
+std::string Frames(ConsoleArguments args, ConsoleCommand& c) {
+  return args.size() == 1 && ReadConsoleWholeNumber(args[0], c.number) &&
+                 c.number <= ConsoleCommand::MAX_FRAMES
+             ? ""
+             : "step needs a whole number of frames, 0 to " +
+                   std::to_string(ConsoleCommand::MAX_FRAMES);
+}
+
+std::string Seconds(ConsoleArguments args, ConsoleCommand& c) {
+  return args.size() == 1 && ReadConsoleSeconds(args[0], c.seconds)
+             ? ""
+             : "wait needs seconds, " + ConsoleSecondsRange();
+}
+
+std::string Point(ConsoleArguments args, ConsoleCommand& c) {
+  return ReadConsolePoint(args, 0, c.point)
+             ? ""
+             : std::string(c.name) + ": expected a point X Y in screen pixels";
+}
+
+std::string SecondsAndPoint(ConsoleArguments args, ConsoleCommand& c) {
+  if (args.empty() || !ReadConsoleSeconds(args[0], c.seconds)) {
+    return "hold needs seconds, " + ConsoleSecondsRange() + ", then an optional point X Y";
+  }
+  return ReadConsolePoint(args, 1, c.point) ? "" : "hold: expected a point X Y in screen pixels";
+}
+
+// Object names may hold spaces ("LevelItem 3"): the rest of the line is the name.
+std::string WidgetName(ConsoleArguments args, ConsoleCommand& c) {
+  if (args.empty()) {
+    return "click needs one name";
+  }
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    c.text += (i > 0 ? " " : "") + std::string(args[i]);
+  }
+  return "";
+}
+
+std::string OneWord(ConsoleArguments args, ConsoleCommand& c, const char* what) {
+  if (args.size() != 1) {
+    return std::string(c.name) + " needs one " + what;
+  }
+  c.text = std::string(args[0]);
+  return "";
+}
+
+std::string ChannelName(ConsoleArguments args, ConsoleCommand& c) {
+  return OneWord(args, c, "name");
+}
+
+std::string FileName(ConsoleArguments args, ConsoleCommand& c) {
+  return OneWord(args, c, "file name");
+}
+
+std::string KeyName(ConsoleArguments args, ConsoleCommand& c) {
+  if (args.size() != 1 || (args[0] != "escape" && args[0] != "left")) {
+    return "key needs escape or left";
+  }
+  c.text = std::string(args[0]);
+  return "";
+}
+
+std::string Index(ConsoleArguments args, ConsoleCommand& c) {
+  return args.size() == 1 && ReadConsoleWholeNumber(args[0], c.number)
+             ? ""
+             : std::string(c.name) + " needs a whole number, 0 or more";
+}
+
+std::string StageNumber(ConsoleArguments args, ConsoleCommand& c) {
+  if (std::string error = Index(args, c); !error.empty()) {
+    return error;
+  }
+  if (!game::LevelCollectionSO::IsStageInRange(c.number)) {
+    return "stage " + std::string(args[0]) + " is outside 0 to " +
+           std::to_string(game::LevelCollectionSO::MAX_STAGE);
+  }
+  return "";
+}
+
+std::string OnOrOff(ConsoleArguments args, ConsoleCommand& c) {
+  if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
+    return "autoplay needs on or off";
+  }
+  c.on = args[0] == "on";
+  return "";
+}
+
 }  // namespace
+
+// The console's commands; the README's table says what each does.
+const AutomationConsole::Command AutomationConsole::COMMANDS[] = {
+    {"step", Frames, &AutomationConsole::Step},
+    {"wait", Seconds, &AutomationConsole::Wait},
+    {"press", Point, &AutomationConsole::Press},
+    {"release", Point, &AutomationConsole::Release},
+    {"hold", SecondsAndPoint, &AutomationConsole::Hold},
+    {"click", WidgetName, &AutomationConsole::Click},
+    {"key", KeyName, &AutomationConsole::Key},
+    {"raise", ChannelName, &AutomationConsole::Raise},
+    {"state", NoArguments, &AutomationConsole::State},
+    {"screenshot", FileName, &AutomationConsole::Screenshot},
+    {"stage", StageNumber, &AutomationConsole::Stage},
+    {"jumpto", Index, &AutomationConsole::JumpTo},
+    {"fall", NoArguments, &AutomationConsole::Fall},
+    {"autoplay", OnOrOff, &AutomationConsole::Autoplay},
+    {"quit", NoArguments, &AutomationConsole::Quit},
+};
+
+ParsedLine AutomationConsole::Parse(std::string_view line) {
+  const std::vector<std::string_view> words = ConsoleWords(line);
+  ParsedLine parsed;
+  if (words.empty()) {
+    return parsed;
+  }
+  for (const Command& command : COMMANDS) {
+    if (command.name != words[0]) {
+      continue;
+    }
+    ConsoleCommand c;
+    c.name = command.name;
+    parsed.error = command.parse(ConsoleArguments(words).subspan(1), c);
+    if (parsed.ok()) {
+      parsed.command = std::move(c);
+    }
+    return parsed;
+  }
+  parsed.error = "unknown command " + std::string(words[0]);
+  return parsed;
+}
 
 void AutomationConsole::LogTail::Write(engine::LogLevel level, std::string_view text) {
   if (lines_.size() >= LOG_LIMIT) {
@@ -68,7 +203,7 @@ bool AutomationConsole::LoadScript(std::istream& script) {
   int number = 0;
   while (std::getline(script, text)) {
     ++number;
-    ParsedLine parsed = ParseConsoleLine(text);
+    ParsedLine parsed = Parse(text);
     if (!parsed.ok()) {
       Fail(number, parsed.error);
       return false;
@@ -93,7 +228,7 @@ std::optional<AutomationConsole::Line> AutomationConsole::Next() {
   std::string text;
   while (stream_ != nullptr && std::getline(*stream_, text)) {
     ++lineNumber_;
-    ParsedLine parsed = ParseConsoleLine(text);
+    ParsedLine parsed = Parse(text);
     if (!parsed.ok()) {
       Fail(lineNumber_, parsed.error);
       return std::nullopt;
@@ -115,14 +250,29 @@ void AutomationConsole::BeginFrame(engine::Engine& /*engine*/) {
   }
 }
 
-void AutomationConsole::EndFrame(engine::Engine& /*engine*/) {
+void AutomationConsole::EndFrame(engine::Engine& engine) {
   if (finished_) {
     return;
+  }
+  if (waitLeft_ > 0.0) {
+    // A wait runs game time: a window's frames are as long as they come, a headless one's 1/60 s.
+    waitLeft_ -= static_cast<double>(engine.time().deltaTime()) / static_cast<double>(FRAME);
+    if (waitLeft_ > 1e-6) {
+      return;
+    }
+    waitLeft_ = 0.0;
   }
   if (framesLeft_ > 0 && --framesLeft_ > 0) {
     return;
   }
   switch (pending_) {
+    case Pending::Screenshot:
+      pending_ = Pending::None;
+      if (screenshotSaved_ != true) {
+        Fail(pendingLine_, "screenshot: could not save " + pendingPath_);
+        return;
+      }
+      break;
     case Pending::BotJump:
       if (bot_.busy() && --pendingCap_ > 0) {
         return;
@@ -138,7 +288,7 @@ void AutomationConsole::EndFrame(engine::Engine& /*engine*/) {
     case Pending::None:
       break;
   }
-  while (!finished_ && framesLeft_ == 0 && pending_ == Pending::None) {
+  while (!finished_ && framesLeft_ == 0 && waitLeft_ == 0.0 && pending_ == Pending::None) {
     const std::optional<Line> line = Next();
     if (finished_) {
       return;
@@ -154,104 +304,143 @@ void AutomationConsole::EndFrame(engine::Engine& /*engine*/) {
 }
 
 bool AutomationConsole::Execute(const Line& line) {
-  const ConsoleCommand& c = line.command;
-  using Kind = ConsoleCommand::Kind;
-  switch (c.kind) {
-    case Kind::Step:
-      framesLeft_ = c.number;
-      return true;
-    case Kind::Wait:
-      framesLeft_ = static_cast<long long>(std::ceil(c.seconds / FRAME - 1e-6));
-      return true;
-    case Kind::Press:
-      pointer_.Press(c.point ? *c.point : pointer_.PlayFieldPoint());
-      framesLeft_ = 1;
-      return true;
-    case Kind::Release:
-      pointer_.Release(c.point ? *c.point : pointer_.position());
-      framesLeft_ = 1;
-      return true;
-    case Kind::Hold: {
-      const engine::Vector2 at = c.point ? *c.point : pointer_.PlayFieldPoint();
-      pointer_.Press(at);
-      pending_ = Pending::HoldRelease;
-      pendingAt_ = at;
-      framesLeft_ = std::max<long long>(1, std::llround(c.seconds / FRAME));
-      return true;
+  for (const Command& command : COMMANDS) {
+    if (command.name == line.command.name) {
+      return (this->*command.run)(line);
     }
-    case Kind::Click: {
-      const std::optional<engine::Vector2> at = pointer_.WidgetCentre(c.text);
-      if (!at) {
-        Fail(line.number, "no visible UI element named " + c.text + " takes a click");
-        return false;
-      }
-      pointer_.Press(*at);
-      pending_ = Pending::ClickRelease;
-      pendingAt_ = *at;
-      framesLeft_ = 1;
-      return true;
-    }
-    case Kind::Key:
-      input_.InjectKeyDown(c.text == "escape" ? engine::KeyCode::Escape
-                                              : engine::KeyCode::LeftArrow);
-      framesLeft_ = 1;
-      return true;
-    case Kind::Raise: {
-      game::GameEvent* channel = scene_.channels().FindGameEvent(c.text);
-      if (channel == nullptr) {
-        Fail(line.number, "no payload-less channel named " + c.text);
-        return false;
-      }
-      channel->Raise();
-      return true;
-    }
-    case Kind::State:
-      out_ << StateSnapshot::Take(scene_, ui_, &bot_, log_.Take()).dump() << '\n' << std::flush;
-      return true;
-    case Kind::Screenshot:
-      if (hooks_.setDrawing) {
-        hooks_.setDrawing(true);
-        drawing_ = true;
-      }
-      if (hooks_.screenshot) {
-        hooks_.screenshot(c.text);
-      }
-      framesLeft_ = 1;
-      return true;
-    case Kind::Stage:
-      // A level button is pressed from the start menu, so the player has left the run by then:
-      // what the run had open would otherwise stay over the new stage.
-      for (const char* id :
-           {game::GameSceneBuilder::IN_GAME_UI_ID, game::GameSceneBuilder::GAME_OVER_MENU_ID,
-            game::GameSceneBuilder::LEVEL_COMPLETE_MENU_ID}) {
-        scene_.menuManager().CloseMenu(id);
-      }
-      scene_.gameState().currentStage = static_cast<int>(c.number);
-      scene_.channels().gameRestartEvent->Raise();
-      return true;
-    case Kind::JumpTo:
-    case Kind::Fall: {
-      std::string why;
-      const bool begun = c.kind == Kind::Fall ? bot_.Fall(why)
-                                              : c.number <= INT32_MAX &&
-                                                    bot_.JumpTo(static_cast<int>(c.number), why);
-      if (!begun) {
-        Fail(line.number, (c.kind == Kind::Fall ? "fall: " : "jumpto: ") +
-                              (why.empty() ? "no building " + std::to_string(c.number) : why));
-        return false;
-      }
-      pending_ = Pending::BotJump;
-      pendingCap_ = BOT_JUMP_FRAME_CAP;
-      return true;
-    }
-    case Kind::Autoplay:
-      bot_.SetContinuous(c.on);
-      return true;
-    case Kind::Quit:
-      Finish(0);
-      return false;
   }
   return true;
+}
+
+bool AutomationConsole::Step(const Line& line) {
+  framesLeft_ = line.command.number;
+  return true;
+}
+
+bool AutomationConsole::Wait(const Line& line) {
+  waitLeft_ = std::ceil(line.command.seconds / FRAME - 1e-6);
+  return true;
+}
+
+bool AutomationConsole::Press(const Line& line) {
+  pointer_.Press(line.command.point ? *line.command.point : pointer_.PlayFieldPoint());
+  framesLeft_ = 1;
+  return true;
+}
+
+bool AutomationConsole::Release(const Line& line) {
+  pointer_.Release(line.command.point ? *line.command.point : pointer_.position());
+  framesLeft_ = 1;
+  return true;
+}
+
+bool AutomationConsole::Hold(const Line& line) {
+  const engine::Vector2 at = line.command.point ? *line.command.point : pointer_.PlayFieldPoint();
+  pointer_.Press(at);
+  pending_ = Pending::HoldRelease;
+  pendingAt_ = at;
+  framesLeft_ = std::max<long long>(1, std::llround(line.command.seconds / FRAME));
+  return true;
+}
+
+bool AutomationConsole::Click(const Line& line) {
+  const std::optional<engine::Vector2> at = pointer_.WidgetCentre(line.command.text);
+  if (!at) {
+    Fail(line.number, "no visible UI element named " + line.command.text + " takes a click");
+    return false;
+  }
+  pointer_.Press(*at);
+  pending_ = Pending::ClickRelease;
+  pendingAt_ = *at;
+  framesLeft_ = 1;
+  return true;
+}
+
+bool AutomationConsole::Key(const Line& line) {
+  input_.InjectKeyDown(line.command.text == "escape" ? engine::KeyCode::Escape
+                                                     : engine::KeyCode::LeftArrow);
+  framesLeft_ = 1;
+  return true;
+}
+
+bool AutomationConsole::Raise(const Line& line) {
+  game::GameEvent* channel = scene_.channels().FindGameEvent(line.command.text);
+  if (channel == nullptr) {
+    Fail(line.number, "no payload-less channel named " + line.command.text);
+    return false;
+  }
+  channel->Raise();
+  return true;
+}
+
+bool AutomationConsole::State(const Line& /*line*/) {
+  const engine::FrameTimes frameTimes = scene_.engine().TakeFrameTimes();
+  out_ << StateSnapshot::Take(scene_, ui_, &bot_, log_.Take(), frameTimes).dump() << '\n'
+       << std::flush;
+  return true;
+}
+
+bool AutomationConsole::Screenshot(const Line& line) {
+  if (hooks_.setDrawing) {
+    hooks_.setDrawing(true);
+    drawing_ = true;
+  }
+  // The frame being made is saved once it is drawn; the next frame's end hears how it went.
+  screenshotSaved_.reset();
+  if (hooks_.screenshot) {
+    hooks_.screenshot(line.command.text, [this](bool saved) { screenshotSaved_ = saved; });
+  }
+  pending_ = Pending::Screenshot;
+  pendingLine_ = line.number;
+  pendingPath_ = line.command.text;
+  framesLeft_ = 1;
+  return true;
+}
+
+bool AutomationConsole::Stage(const Line& line) {
+  // A level button is pressed from the start menu, so the player has left the run by then: what
+  // the run had open would otherwise stay over the new stage.
+  for (const char* id :
+       {game::GameSceneBuilder::IN_GAME_UI_ID, game::GameSceneBuilder::GAME_OVER_MENU_ID,
+        game::GameSceneBuilder::LEVEL_COMPLETE_MENU_ID}) {
+    scene_.menuManager().CloseMenu(id);
+  }
+  scene_.gameState().currentStage = static_cast<int>(line.command.number);
+  scene_.channels().gameRestartEvent->Raise();
+  return true;
+}
+
+bool AutomationConsole::JumpTo(const Line& line) {
+  std::string why;
+  const long long index = line.command.number;
+  const bool begun = index <= INT32_MAX && bot_.JumpTo(static_cast<int>(index), why);
+  return BotJump(line, begun, why.empty() ? "no building " + std::to_string(index) : why);
+}
+
+bool AutomationConsole::Fall(const Line& line) {
+  std::string why;
+  const bool begun = bot_.Fall(why);
+  return BotJump(line, begun, why);
+}
+
+bool AutomationConsole::BotJump(const Line& line, bool begun, const std::string& why) {
+  if (!begun) {
+    Fail(line.number, std::string(line.command.name) + ": " + why);
+    return false;
+  }
+  pending_ = Pending::BotJump;
+  pendingCap_ = BOT_JUMP_FRAME_CAP;
+  return true;
+}
+
+bool AutomationConsole::Autoplay(const Line& line) {
+  bot_.SetContinuous(line.command.on);
+  return true;
+}
+
+bool AutomationConsole::Quit(const Line& /*line*/) {
+  Finish(0);
+  return false;
 }
 
 void AutomationConsole::Fail(int line, const std::string& why) {

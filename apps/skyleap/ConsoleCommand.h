@@ -1,54 +1,26 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <vector>
 
 #include "engine/math/Vector2.h"
 
 namespace app {
 
-// One line of an automation script, read. Lines hold one command each; blank lines and
-// everything after a '#' are ignored.
-//   step N              run N frames
-//   wait S              run S seconds of game time (whole frames, at least S)
-//   press [X Y]         put a finger down (screen pixels, origin bottom-left; default: a point
-//   release [X Y]       of the play field no UI element covers) / lift it
-//   hold S [X Y]        press, hold S seconds, release
-//   click NAME          press and release on the visible UI element of that object name
-//   key escape|left     a key goes down
-//   raise NAME          raise the payload-less channel of that role
-//   state               print the state as one JSON line
-//   screenshot FILE     save the frame as a PNG
-//   stage N             make stage N (0-based) current and lay it out, as a level button does
-//   jumpto K            the bot jumps onto building K
-//   fall                the bot jumps into the gap after the current roof
-//   autoplay on|off     the bot plays on by itself, or stops
-//   quit                end the run
+// One line of an automation script, read: the command's name and the arguments it took. Lines
+// hold one command each; blank lines and everything after a '#' hold nothing. Which commands
+// there are, and how each reads its arguments, is the console's table (AutomationConsole).
 struct ConsoleCommand {
   // The longest wait or hold a line may ask for: a million seconds, over eleven days of game
   // time, which keeps every count of frames exact.
   static constexpr double MAX_SECONDS = 1e6;
+  // The most frames a step may ask for: as many as the longest wait runs headless.
+  static constexpr long long MAX_FRAMES = 60'000'000;
 
-  enum class Kind {
-    Step,
-    Wait,
-    Press,
-    Release,
-    Hold,
-    Click,
-    Key,
-    Raise,
-    State,
-    Screenshot,
-    Stage,
-    JumpTo,
-    Fall,
-    Autoplay,
-    Quit,
-  };
-  Kind kind = Kind::Step;
+  std::string_view name;
   long long number = 0;
   double seconds = 0.0;
   std::optional<engine::Vector2> point;
@@ -63,8 +35,21 @@ struct ParsedLine {
   bool ok() const { return error.empty(); }
 };
 
-// Reads one line. Numbers must be plain decimals: frames and stages whole and not negative,
-// seconds finite and not negative, pixels finite.
-ParsedLine ParseConsoleLine(std::string_view line);
+// The words of a line after its command's name.
+using ConsoleArguments = std::span<const std::string_view>;
+
+// The words of a line, without its comment.
+std::vector<std::string_view> ConsoleWords(std::string_view line);
+
+// The readers of the arguments, all by one rule for numbers: plain decimals, digits with an
+// optional fraction ("2", "0.25"), a '-' in front only where a value may be negative (pixels),
+// never a '+', an exponent or any other form. Counts (frames, stages, buildings) are whole: no
+// fraction. Seconds run from 0 to MAX_SECONDS.
+bool ReadConsoleWholeNumber(std::string_view text, long long& out);
+bool ReadConsoleSeconds(std::string_view text, double& out);
+// An optional point "X Y" in screen pixels: all the arguments from `from` on, none or two.
+bool ReadConsolePoint(ConsoleArguments args, std::size_t from, std::optional<engine::Vector2>& out);
+// "0 to 1000000", for the messages of the commands that take seconds.
+std::string ConsoleSecondsRange();
 
 }  // namespace app

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "game/gameplay/BuildingMotion.h"
+
 namespace app {
 namespace {
 
@@ -13,19 +15,18 @@ constexpr int MAX_FLIGHT_STEPS = 400;
 }  // namespace
 
 void JumpPlanner::Roof::Step(float dt) {
-  if (type == game::BuildingType::LeftRight) {
-    if (touched) {
-      touched = false;
-      speed = -speed;
-    } else if (position.x <= bandMin || position.x >= bandMax) {
-      speed = -speed;
-    }
-    position.x += speed * dt;
-  } else if (type == game::BuildingType::UpDown) {
-    position.y += speed * dt;
-    if (position.y <= bandMin || position.y >= bandMax) {
-      speed = -speed;
-    }
+  if (type == game::BuildingType::Normal) {
+    return;
+  }
+  const bool alongX = type == game::BuildingType::LeftRight;
+  float& axis = alongX ? position.x : position.y;
+  // The planner does not follow the view's height, so no roof is held above its bottom.
+  const game::BuildingMotion next =
+      game::BuildingMotion{axis, speed, bandMin, bandMax}.Next(type, dt, touched);
+  axis = next.position;
+  speed = next.speed;
+  if (alongX) {
+    touched = false;
   }
 }
 
@@ -80,14 +81,23 @@ void JumpPlanner::Wait(std::vector<Roof>& row, Body& body, int ride, int steps) 
   }
 }
 
+JumpPlanner::Arc JumpPlanner::Launch(std::vector<Roof>& row, Body& body, int standingOn,
+                                     float charge, int delaySteps) const {
+  Wait(row, body, Find(row, standingOn), delaySteps);
+  const float speed = charge * jumpMagnitude_;
+  return Arc{speed, speed, body.position.x, body.position.y};
+}
+
+void JumpPlanner::StepFlight(std::vector<Roof>& row, View& view, Arc& arc) const {
+  Advance(row, view, arc.x);
+  arc.vy -= gravity_ * step_;
+  arc.x += arc.speed * step_;
+  arc.y += arc.vy * step_;
+}
+
 JumpPlanner::Flight JumpPlanner::Fly(std::vector<Roof> row, Body body, int standingOn, float charge,
                                      int delaySteps) const {
-  const int ride = Find(row, standingOn);
-  Wait(row, body, ride, delaySteps);
-  const float speed = charge * jumpMagnitude_;
-  float vy = speed;
-  float x = body.position.x;
-  float y = body.position.y;
+  Arc arc = Launch(row, body, standingOn, charge, delaySteps);
   const float half = body.size.x * 0.5f;
   const float feetBelow = body.FeetBelow();
   float lowestTop = std::numeric_limits<float>::max();
@@ -96,15 +106,12 @@ JumpPlanner::Flight JumpPlanner::Fly(std::vector<Roof> row, Body body, int stand
     previousTops[j] = row[j].Top();
     lowestTop = std::min(lowestTop, row[j].Top());
   }
-  float previousFeet = y - feetBelow;
+  float previousFeet = arc.y - feetBelow;
   Flight flight;
   for (int n = 1; n <= MAX_FLIGHT_STEPS; ++n) {
-    Advance(row, body.view, x);
-    vy -= gravity_ * step_;
-    x += speed * step_;
-    y += vy * step_;
-    const float feet = y - feetBelow;
-    const float cx = x + body.offset.x;
+    StepFlight(row, body.view, arc);
+    const float feet = arc.y - feetBelow;
+    const float cx = arc.x + body.offset.x;
     for (std::size_t j = 0; j < row.size(); ++j) {
       const Roof& roof = row[j];
       if (!(feet < roof.Top() && cx + half > roof.Left() && cx - half < roof.Right())) {
@@ -112,7 +119,7 @@ JumpPlanner::Flight JumpPlanner::Fly(std::vector<Roof> row, Body body, int stand
       }
       flight.building = roof.index;
       flight.x = cx;
-      flight.restX = cx + SlideDistance(speed, vy, body.friction);
+      flight.restX = cx + SlideDistance(arc.speed, arc.vy, body.friction);
       flight.steps = n;
       flight.margin = std::min(cx - roof.Left(), roof.Right() - flight.restX);
       if (previousFeet >= previousTops[j] - 1e-4f) {
@@ -134,81 +141,63 @@ JumpPlanner::Flight JumpPlanner::Fly(std::vector<Roof> row, Body body, int stand
       previousTops[j] = row[j].Top();
     }
   }
-  flight.x = x;
+  flight.x = arc.x;
   flight.steps = MAX_FLIGHT_STEPS;
   return flight;
 }
 
-std::optional<float> JumpPlanner::Miss(std::vector<Roof> row, Body body, int standingOn, int target,
-                                       float charge, int delaySteps) const {
-  const int ride = Find(row, standingOn);
-  const int aim = Find(row, target);
-  if (aim < 0) {
-    return std::nullopt;
-  }
-  Wait(row, body, ride, delaySteps);
-  const float speed = charge * jumpMagnitude_;
-  float vy = speed;
-  float x = body.position.x;
-  float y = body.position.y;
-  float previousFeet = y - body.FeetBelow();
-  float previousTop = row[aim].Top();
+std::optional<JumpPlanner::Arc> JumpPlanner::DownThrough(std::vector<Roof>& row, Body body,
+                                                         int standingOn, int through, float charge,
+                                                         int delaySteps) const {
+  Arc arc = Launch(row, body, standingOn, charge, delaySteps);
+  float previousFeet = arc.y - body.FeetBelow();
+  float previousTop = row[through].Top();
   for (int n = 1; n <= MAX_FLIGHT_STEPS; ++n) {
-    Advance(row, body.view, x);
-    vy -= gravity_ * step_;
-    x += speed * step_;
-    y += vy * step_;
-    const float feet = y - body.FeetBelow();
-    if (vy < 0.0f && previousFeet >= previousTop && feet < row[aim].Top()) {
-      // The stretch from the landing to the end of the slide is centred on the roof, which
-      // leaves the most room on both sides. The slide counts wherever the flight comes down, so
-      // that the miss grows smoothly with the charge.
-      return x + body.offset.x + SlideDistance(speed, vy, body.friction) * 0.5f - row[aim].Centre();
+    StepFlight(row, body.view, arc);
+    const float feet = arc.y - body.FeetBelow();
+    if (arc.vy < 0.0f && previousFeet >= previousTop && feet < row[through].Top()) {
+      return arc;
     }
-    if (vy < 0.0f && feet < previousTop - 1.0f) {
+    if (arc.vy < 0.0f && feet < previousTop - 1.0f) {
       return std::nullopt;
     }
     previousFeet = feet;
-    previousTop = row[aim].Top();
+    previousTop = row[through].Top();
   }
   return std::nullopt;
 }
 
-std::optional<float> JumpPlanner::GapMiss(std::vector<Roof> row, Body body, int standingOn,
-                                          int gapAfter, float charge, int delaySteps) const {
-  const int ride = Find(row, standingOn);
-  const int before = Find(row, gapAfter);
-  const int after = Find(row, gapAfter + 1);
-  if (before < 0 || after < 0) {
+std::optional<float> JumpPlanner::Miss(std::vector<Roof> row, Body body, int standingOn, int target,
+                                       float charge, int delaySteps) const {
+  const int aim = Find(row, target);
+  if (aim < 0) {
     return std::nullopt;
   }
-  Wait(row, body, ride, delaySteps);
-  const float speed = charge * jumpMagnitude_;
-  float vy = speed;
-  float x = body.position.x;
-  float y = body.position.y;
+  const std::optional<Arc> down = DownThrough(row, body, standingOn, aim, charge, delaySteps);
+  if (!down) {
+    return std::nullopt;
+  }
+  // The stretch from the landing to the end of the slide is centred on the roof, which leaves the
+  // most room on both sides. The slide counts wherever the flight comes down, so that the miss
+  // grows smoothly with the charge.
+  return down->x + body.offset.x + SlideDistance(down->speed, down->vy, body.friction) * 0.5f -
+         row[aim].Centre();
+}
+
+std::optional<float> JumpPlanner::GapMiss(std::vector<Roof> row, Body body, int standingOn,
+                                          int gapAfter, float charge, int delaySteps) const {
+  const int before = Find(row, gapAfter);
+  if (before < 0 || Find(row, gapAfter + 1) < 0) {
+    return std::nullopt;
+  }
   // Down past the roof it leaves just beyond its edge: the character then drops into the gap
   // rather than onto the corner of the next roof.
-  auto height = [&] { return row[before].Top(); };
-  const float clearance = body.size.x * 0.5f + 0.15f;
-  float previousFeet = y - body.FeetBelow();
-  float previousHeight = height();
-  for (int n = 1; n <= MAX_FLIGHT_STEPS; ++n) {
-    Advance(row, body.view, x);
-    vy -= gravity_ * step_;
-    x += speed * step_;
-    y += vy * step_;
-    const float feet = y - body.FeetBelow();
-    if (vy < 0.0f && previousFeet >= previousHeight && feet < height()) {
-      return x + body.offset.x - (row[before].Right() + clearance);
-    }
-    if (vy < 0.0f && feet < previousHeight - 1.0f) {
-      return std::nullopt;
-    }
-    previousFeet = feet;
-    previousHeight = height();
+  const std::optional<Arc> down = DownThrough(row, body, standingOn, before, charge, delaySteps);
+  if (!down) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  const float clearance = body.size.x * 0.5f + 0.15f;
+  return down->x + body.offset.x - (row[before].Right() + clearance);
 }
 
 }  // namespace app

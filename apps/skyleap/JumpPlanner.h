@@ -10,9 +10,9 @@ namespace app {
 
 // Predicts jumps the way the physics flies them: the character leaves at 45° with
 // charge × JUMP_MAGNITUDE on each axis, each fixed step adds gravity to the speed and then the
-// speed to the position, while the row's movers go on with their own per-step motion (reversing
-// at the ends of their band, and a left-right mover on touching a neighbour). A landing then
-// slides: the impact's friction takes up to friction × the downward speed off the speed along
+// speed to the position, while the row's movers step by the buildings' own rule (BuildingMotion:
+// reversing at the ends of their band, and a left-right mover on touching a neighbour). A landing
+// then slides: the impact's friction takes up to friction × the downward speed off the speed along
 // the roof, and friction × gravity brakes the rest each step, so a landing near the top of the
 // arc (a high roof) slides much further than a steep one. The bot plans with it; it reads
 // nothing from the scene itself.
@@ -116,6 +116,24 @@ class JumpPlanner {
   // Steps of standing before the release: the row moves, and the body with the roof it rides
   // (index ride, or none).
   void Wait(std::vector<Roof>& row, Body& body, int ride, int steps) const;
+
+  // A flight under way: the speed along x (constant), the vertical speed and the position.
+  struct Arc {
+    float speed = 0.0f;
+    float vy = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+  };
+  // The jump leaves after the row moved on for delaySteps, the body riding roof standingOn.
+  Arc Launch(std::vector<Roof>& row, Body& body, int standingOn, float charge,
+             int delaySteps) const;
+  // One physics step of the flight and of the row.
+  void StepFlight(std::vector<Roof>& row, View& view, Arc& arc) const;
+  // The flight at the step its feet come down through the roof of row[through] (above it one step,
+  // below it the next), with the row as it stands then; none when the feet pass a unit below that
+  // roof first.
+  std::optional<Arc> DownThrough(std::vector<Roof>& row, Body body, int standingOn, int through,
+                                 float charge, int delaySteps) const;
 
   float gravity_;
   float step_;

@@ -126,9 +126,11 @@ bool Platform::OpenGame() {
   if (!options_.script.empty()) {
     AutomationConsole::Hooks hooks;
     hooks.setDrawing = [this](bool draw) { SetDrawing(draw); };
-    hooks.screenshot = [this](const std::string& path) {
+    hooks.screenshot = [this](const std::string& path, std::function<void(bool)> done) {
       if (backend_ != nullptr) {
-        backend_->RequestScreenshot(path);
+        backend_->RequestScreenshot(path, std::move(done));
+      } else {
+        done(false);
       }
     };
     console_ = std::make_unique<AutomationConsole>(

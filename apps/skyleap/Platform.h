@@ -85,7 +85,6 @@ class Platform {
   engine::Input input_;
   engine::Device device_;
   engine::PhysicsWorld physics_;
-  // The world draws first; the UI, added after it, draws on top.
   engine::RenderSystem renderSystem_;
   engine::TextureCache textures_;
   engine::AudioSystem audio_;

@@ -1,6 +1,7 @@
 #include "apps/skyleap/StateSnapshot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -60,7 +61,8 @@ const char* StateSnapshot::BuildingTypeName(int type) {
 }
 
 ordered_json StateSnapshot::Take(const game::GameSceneBuilder& scene, engine::UiSystem& ui,
-                                 const AutoPlayer* bot, const std::vector<engine::LogLine>& log) {
+                                 const AutoPlayer* bot, const std::vector<engine::LogLine>& log,
+                                 const engine::FrameTimes& frameTimes) {
   engine::Engine& engine = scene.engine();
   const game::GameStateSO& game = scene.gameState();
   const game::PlayerStateSO& player = scene.playerState();
@@ -155,6 +157,9 @@ ordered_json StateSnapshot::Take(const game::GameSceneBuilder& scene, engine::Ui
   }
   s["backdrop"] = game::BackgroundSpawner::BackdropReport(engine.scene());
   s["popups"] = game::ScoreEffect::PopupTexts(engine.scene());
+  // To the microsecond: finer figures would only be noise.
+  auto ms = [](double value) { return std::round(value * 1000.0) / 1000.0; };
+  s["frame_ms"] = {{"last", ms(frameTimes.lastMs)}, {"max", ms(frameTimes.maxMs)}};
   return s;
 }
 

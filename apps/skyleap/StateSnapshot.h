@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -30,12 +31,14 @@ class AutoPlayer;
 //   log [{level, text}] (the lines since the last state),
 //   user {gold, unlocked_stage, current_skin_id, skins}, preferences {sfx_volume, bgm_volume,
 //   language, can_ask_to_review, has_local_unsaved_changes}, autoplay, audio {bgm, sfx},
-//   backdrop {kind: {placed, last_x}}, popups (the texts of the score popups showing)
+//   backdrop {kind: {placed, last_x}}, popups (the texts of the score popups showing),
+//   frame_ms {last, max} (wall time of the frames' work: the last frame that ended, the longest
+//   since the last state)
 class StateSnapshot {
  public:
   static nlohmann::ordered_json Take(const game::GameSceneBuilder& scene, engine::UiSystem& ui,
-                                     const AutoPlayer* bot,
-                                     const std::vector<engine::LogLine>& log);
+                                     const AutoPlayer* bot, const std::vector<engine::LogLine>& log,
+                                     const engine::FrameTimes& frameTimes);
 
   static const char* GameStateName(int state);
   static const char* PlayerStateName(int state);

@@ -62,7 +62,7 @@ AdOverlay::AdOverlay(Scene& scene, double now, float seconds, const Look& look)
   Canvas& canvas = UiBuilder::CreateCanvas(scene, "AdOverlay");
   canvas.SetSortingOrder(SORTING_ORDER);
   root_ = &canvas.gameObject();
-  life_ = root_->lifetimeToken();
+  life_ = root_->lifetime();
 
   // A clear-through backdrop would let the game take the touches meant for the video.
   UiImage& backdrop = UiBuilder::CreateImage("AdBackdrop", canvas.transform(), nullptr, BACKDROP);

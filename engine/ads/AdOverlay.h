@@ -58,7 +58,7 @@ class AdOverlay {
 
   Scene& scene_;
   GameObject* root_ = nullptr;
-  GameObject::LifetimeToken life_;
+  Lifetime::Token life_;
   UiText* countdown_ = nullptr;
   UiImage* progress_ = nullptr;
   Button* skip_ = nullptr;

@@ -48,6 +48,7 @@ class AdService : public EngineSystem {
   void AddListener(AdServiceListener& listener);
   void RemoveListener(AdServiceListener& listener);
 
+  SystemOrder order() const final { return SystemOrder::Ads; }
   void EndFrame(Engine& engine) final;
   std::size_t pendingReports() const { return queue_.size(); }
 

@@ -1,6 +1,7 @@
 #include "engine/app/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/app/EngineSystem.h"
 
@@ -31,7 +32,10 @@ Engine* Engine::Current() {
 }
 
 void Engine::AddSystem(EngineSystem& system) {
-  systems_.push_back(&system);
+  const auto place = std::upper_bound(
+      systems_.begin(), systems_.end(), system.order(),
+      [](SystemOrder order, const EngineSystem* other) { return order < other->order(); });
+  systems_.insert(place, &system);
 }
 
 void Engine::RemoveSystem(EngineSystem& system) {
@@ -57,7 +61,14 @@ void* Engine::GetService(const void* key) const {
   return nullptr;
 }
 
+FrameTimes Engine::TakeFrameTimes() {
+  const FrameTimes taken = frameTimes_;
+  frameTimes_.maxMs = 0.0;
+  return taken;
+}
+
 void Engine::Tick(float frameTime) {
+  const auto started = std::chrono::steady_clock::now();
   time_.BeginFrame(frameTime);
   for (EngineSystem* s : systems_) {
     s->BeginFrame(*this);
@@ -88,6 +99,10 @@ void Engine::Tick(float frameTime) {
     s->Render(*this);
   }
   scene_->FlushDestroyed();
+  const std::chrono::duration<double, std::milli> spent =
+      std::chrono::steady_clock::now() - started;
+  frameTimes_.lastMs = spent.count();
+  frameTimes_.maxMs = std::max(frameTimes_.maxMs, spent.count());
 }
 
 }  // namespace engine

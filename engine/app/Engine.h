@@ -11,6 +11,13 @@ namespace engine {
 
 class EngineSystem;
 
+// What the frames' work took in wall time, in milliseconds: the last frame that ended, and the
+// longest one since the times were last taken (0 when none ended since).
+struct FrameTimes {
+  double lastMs = 0.0;
+  double maxMs = 0.0;
+};
+
 struct ScreenSize {
   int width = 1080;
   int height = 1920;
@@ -45,11 +52,15 @@ class Engine {
     return static_cast<T*>(GetService(TypeKey<T>()));
   }
 
+  // Systems run in their declared order (EngineSystem::order), not in the order they are added.
   void AddSystem(EngineSystem& system);
   void RemoveSystem(EngineSystem& system);
 
   // One frame of frameTime seconds of game time.
   void Tick(float frameTime);
+
+  // The frame times so far; the longest starts again from the next frame.
+  FrameTimes TakeFrameTimes();
 
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -71,6 +82,7 @@ class Engine {
   std::vector<EngineSystem*> systems_;
   std::vector<std::pair<const void*, void*>> services_;
   double accumulator_ = 0.0;
+  FrameTimes frameTimes_;
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;
 };

@@ -46,6 +46,7 @@ class AudioSystem : public EngineSystem {
   // Sources playing now.
   std::size_t playingCount() const { return playing_.size(); }
 
+  SystemOrder order() const override { return SystemOrder::Audio; }
   void BeginFrame(Engine& engine) override;
 
  private:

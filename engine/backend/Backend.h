@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -18,11 +19,20 @@ class Backend {
   // Runs frames until the engine is asked to quit or, when maxFrames > 0, that many ran.
   // Opens the backend first if that was not done.
   virtual void Run(Engine& engine, int maxFrames) = 0;
-  // The next frame drawn is written to a PNG file at path before it is presented; the outcome
-  // is logged ("Screenshot saved: " and the path, or an error).
-  virtual void RequestScreenshot(std::string path) = 0;
+  // The frame being made is written to a PNG file at path before it is presented; the outcome
+  // is logged ("Screenshot saved: " and the path, or an error) and handed to done, if given,
+  // right after that frame. A later request before then replaces this one (done is not called).
+  void RequestScreenshot(std::string path, std::function<void(bool saved)> done = {});
   // The drawing target; null before Open.
   virtual Renderer* renderer() = 0;
+
+ protected:
+  // After the engine's frame: saves the requested screenshot, if any, with save, and reports.
+  void SaveRequestedScreenshot(const std::function<bool(const std::string& path)>& save);
+
+ private:
+  std::string pendingScreenshot_;
+  std::function<void(bool saved)> screenshotDone_;
 };
 
 }  // namespace engine

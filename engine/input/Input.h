@@ -71,6 +71,7 @@ class Input : public EngineSystem {
   void SetMousePixelScale(float scale);
   float mousePixelScale() const { return mousePixelScale_; }
 
+  SystemOrder order() const override { return SystemOrder::Input; }
   void BeginFrame(Engine& engine) override;
 
  private:

@@ -38,6 +38,7 @@ class PhysicsWorld : public EngineSystem {
   // Bodies in the step now (the colliders without a RigidBody2D count as one fixed body each).
   int simulatedBodyCount() const;
 
+  SystemOrder order() const override { return SystemOrder::Physics; }
   void PhysicsStep(Engine& engine, float step) override;
 
  private:

@@ -16,8 +16,8 @@ class Drawable;
 // the main camera can see, in draw order (see Drawable). Without a renderer it draws nothing;
 // without a camera it only clears.
 //
-// Later layers: the engine calls the systems' Render hooks in the order the systems were added,
-// so a system added after this one (the UI) draws on top of the world through the same Renderer.
+// Later layers: the world's place comes before the UI's in the frame's order (SystemOrder), so the
+// UI draws on top of the world through the same Renderer.
 class RenderSystem : public EngineSystem {
  public:
   struct Stats {
@@ -25,6 +25,7 @@ class RenderSystem : public EngineSystem {
     int culled = 0;  // active drawables outside the camera's view
   };
 
+  SystemOrder order() const override { return SystemOrder::World; }
   void Render(Engine& engine) override;
 
   // The engine's active drawables the camera can see, in draw order. The vector is reused.

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -104,8 +105,7 @@ class GameObject : public Object {
 
   // Expires once the object is being destroyed: callbacks that point into the object keep one
   // and skip the call afterwards instead of calling through a dangling pointer.
-  using LifetimeToken = std::weak_ptr<const bool>;
-  LifetimeToken lifetimeToken() const { return alive_; }
+  Lifetime::Token lifetime() const { return life_.token(); }
 
  private:
   friend class Scene;
@@ -118,7 +118,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool destroyPending_ = false;
   int storageIndex_ = -1;
-  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+  Lifetime life_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

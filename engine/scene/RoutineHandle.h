@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdint>
+#include "engine/core/Lifetime.h"
 
 namespace engine {
 
-// Names a started routine; the default value names none.
+// Names a started routine; it reads false once the routine finished or was stopped, and so does
+// the default value.
 struct RoutineHandle {
-  std::uint64_t id = 0;
-  explicit operator bool() const { return id != 0; }
-  bool operator==(const RoutineHandle&) const = default;
+  Lifetime::Token token;
+  explicit operator bool() const { return !token.expired(); }
 };
 
 }  // namespace engine

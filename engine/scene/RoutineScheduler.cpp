@@ -43,36 +43,34 @@ RoutineHandle RoutineScheduler::Start(const Component* owner, Routine routine) {
     return {};
   }
   handle.promise().scheduler = this;
-  entries_.push_back({nextId_++, owner, handle, time_.frameCount(), false});
+  entries_.push_back({owner, handle, time_.frameCount(), Lifetime()});
   // Resume through the index: the routine may start others, which grows the list.
   const std::size_t index = entries_.size() - 1;
-  const std::uint64_t id = entries_[index].id;
+  const RoutineHandle started{entries_[index].life.token()};
   Resume(entries_[index]);
-  const bool finished = entries_[index].finished;
   Compact();
-  return finished ? RoutineHandle{} : RoutineHandle{id};
+  return started;
 }
 
 bool RoutineScheduler::Resume(Entry& entry) {
-  const std::uint64_t previous = running_;
-  running_ = entry.id;
+  ++running_;
   Routine::Handle handle = entry.handle;
   handle.promise().wait = Routine::promise_type::Wait::None;
   handle.resume();
-  running_ = previous;
+  --running_;
   // The entry may have moved while the routine ran; find it again by id.
   auto it = std::find_if(entries_.begin(), entries_.end(),
                          [&](const Entry& e) { return e.handle == handle; });
   if (it != entries_.end() && handle.done()) {
-    it->finished = true;
+    it->life.End();
   }
   return true;
 }
 
-void RoutineScheduler::Stop(RoutineHandle handle) {
+void RoutineScheduler::Stop(const RoutineHandle& handle) {
   for (Entry& e : entries_) {
-    if (e.id == handle.id) {
-      e.finished = true;
+    if (e.life.Made(handle.token)) {
+      e.life.End();
     }
   }
   Compact();
@@ -81,20 +79,19 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopAll(const Component* owner) {
   for (Entry& e : entries_) {
     if (e.owner == owner) {
-      e.finished = true;
+      e.life.End();
     }
   }
   Compact();
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return e.id == handle.id && !e.finished; });
+bool RoutineScheduler::IsRunning(const RoutineHandle& handle) const {
+  return static_cast<bool>(handle);
 }
 
 std::size_t RoutineScheduler::count() const {
-  return static_cast<std::size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.finished; }));
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                [](const Entry& e) { return !e.life.ended(); }));
 }
 
 void RoutineScheduler::Step() {
@@ -103,7 +100,7 @@ void RoutineScheduler::Step() {
   const double now = Now();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
-    if (e.finished || e.lastFrame >= frame) {
+    if (e.life.ended() || e.lastFrame >= frame) {
       continue;
     }
     auto& promise = e.handle.promise();
@@ -131,11 +128,11 @@ void RoutineScheduler::Step() {
 void RoutineScheduler::Compact() {
   // A routine is never destroyed while its own code runs: only drop finished frames once no
   // routine is on the stack.
-  if (stepping_ > 0 || running_ != 0) {
+  if (stepping_ > 0 || running_ > 0) {
     return;
   }
   auto it = std::remove_if(entries_.begin(), entries_.end(), [](Entry& e) {
-    if (e.finished) {
+    if (e.life.ended()) {
       e.handle.destroy();
       return true;
     }

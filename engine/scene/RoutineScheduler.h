@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <vector>
 
 #include "engine/scene/Routine.h"
@@ -21,9 +21,9 @@ class RoutineScheduler {
 
   // Runs the routine up to its first wait; the handle is empty if it finished already.
   RoutineHandle Start(const Component* owner, Routine routine);
-  void Stop(RoutineHandle handle);
+  void Stop(const RoutineHandle& handle);
   void StopAll(const Component* owner);
-  bool IsRunning(RoutineHandle handle) const;
+  bool IsRunning(const RoutineHandle& handle) const;
   std::size_t count() const;
 
   // Once per frame.
@@ -33,19 +33,19 @@ class RoutineScheduler {
 
  private:
   struct Entry {
-    std::uint64_t id;
     const Component* owner;
     Routine::Handle handle;
     int lastFrame;
-    bool finished;
+    // Ends when the routine finishes or is stopped; its frame goes at the next Compact.
+    Lifetime life;
   };
   bool Resume(Entry& entry);
   void Compact();
 
   const Time& time_;
   std::vector<Entry> entries_;
-  std::uint64_t nextId_ = 1;
-  std::uint64_t running_ = 0;
+  // Routines on the stack now: one may start or stop others while it runs.
+  int running_ = 0;
   int stepping_ = 0;
 };
 

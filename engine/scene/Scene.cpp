@@ -82,7 +82,7 @@ void Scene::DestroyNow(GameObject& object) {
     }
   }
   for (GameObject* o : tree) {
-    o->alive_.reset();
+    o->life_.End();
     for (auto& c : o->components_) {
       if (c->awoken_ && !c->destroyed_) {
         c->destroyed_ = true;

@@ -188,7 +188,7 @@ void Dropdown::BuildPopup() {
   blocker.StretchToParent();
   blocker.gameObject().AddComponent<UiImage>().SetColor(Color::Clear());
   // The popup lives under the canvas, not under this object: its callbacks check this is alive.
-  const std::weak_ptr<void> life = lifetime();
+  const Lifetime::Token life = lifetime();
   blocker.gameObject().AddComponent<Button>().onClick.Add([this, life] {
     if (!life.expired()) {
       Hide();

@@ -87,7 +87,7 @@ class Dropdown : public Selectable {
   PopupStyle style_;
 
   GameObject* popup_ = nullptr;
-  std::weak_ptr<void> popupLife_;
+  Lifetime::Token popupLife_;
   UiRef<ScrollView> popupScroll_;
   UiRef<RectTransform> popupPanel_;
   UiRef<GridLayout> popupGrid_;

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-RectTransform::RectTransform() : life_(std::make_shared<int>(0)) {}
+RectTransform::RectTransform() = default;
 
 RectTransform::~RectTransform() = default;
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/ScreenRect.h"
 #include "engine/scene/Component.h"
@@ -65,7 +65,7 @@ class RectTransform : public Component {
   const std::vector<UiBehaviour*>& behaviours();
 
   // A token that expires when this component is destroyed (see UiRef).
-  std::weak_ptr<void> lifetime() const { return life_; }
+  Lifetime::Token lifetime() const { return life_.token(); }
 
  private:
   void Touch() { dirty_ = true; }
@@ -83,7 +83,7 @@ class RectTransform : public Component {
 
   std::vector<UiBehaviour*> behaviours_;
   std::size_t componentsSeen_ = 0;
-  std::shared_ptr<int> life_;
+  Lifetime life_;
 };
 
 }  // namespace engine

@@ -7,15 +7,14 @@
 
 namespace engine {
 
-UiBehaviour::UiBehaviour() : life_(std::make_shared<int>(0)) {}
+UiBehaviour::UiBehaviour() = default;
 
 UiBehaviour::~UiBehaviour() = default;
 
 RectTransform* UiBehaviour::rectTransform() const {
   if (rectTransform_ == nullptr || rectTransformLife_.expired()) {
     rectTransform_ = gameObject().GetComponent<RectTransform>();
-    rectTransformLife_ =
-        rectTransform_ != nullptr ? rectTransform_->lifetime() : std::weak_ptr<void>();
+    rectTransformLife_ = rectTransform_ != nullptr ? rectTransform_->lifetime() : Lifetime::Token();
   }
   return rectTransform_;
 }

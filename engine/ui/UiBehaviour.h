@@ -1,7 +1,6 @@
 #pragma once
 
-#include <memory>
-
+#include "engine/core/Lifetime.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UiRect.h"
 
@@ -21,14 +20,14 @@ class UiRef {
  public:
   UiRef() = default;
   UiRef(T* target)  // NOLINT(google-explicit-constructor): a reference is made from a pointer
-      : target_(target), life_(target != nullptr ? target->lifetime() : std::weak_ptr<void>()) {}
+      : target_(target), life_(target != nullptr ? target->lifetime() : Lifetime::Token()) {}
   T* get() const { return life_.expired() ? nullptr : target_; }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
 
  private:
   T* target_ = nullptr;
-  std::weak_ptr<void> life_;
+  Lifetime::Token life_;
 };
 
 // Base of the UI's components (graphics, widgets, layouts). They live on objects with a
@@ -42,7 +41,7 @@ class UiBehaviour : public Component {
   // The element's RectTransform (null when the object has none).
   RectTransform* rectTransform() const;
   // A token that expires when this component is destroyed (see UiRef).
-  std::weak_ptr<void> lifetime() const { return life_; }
+  Lifetime::Token lifetime() const { return life_.token(); }
 
   // Whether touches on this element land on the UI (and so never reach the play field).
   virtual bool IsHitTarget() const { return false; }
@@ -60,9 +59,9 @@ class UiBehaviour : public Component {
   UiSystem* uiSystem() const;
 
  private:
-  std::shared_ptr<int> life_;
+  Lifetime life_;
   mutable RectTransform* rectTransform_ = nullptr;
-  mutable std::weak_ptr<void> rectTransformLife_;
+  mutable Lifetime::Token rectTransformLife_;
 };
 
 }  // namespace engine

@@ -24,15 +24,15 @@ class UiGraphic;
 //                touches, as the UI stands before anything of this frame runs;
 //   AfterUpdate  hands this frame's touches (engine Input) to the widgets: presses, clicks,
 //                scroll drags, focus; then the typed text to the focused input field;
-//   Render       lays out and draws every canvas over the world (add the UiSystem after the
-//                RenderSystem), elements in sibling order, depth first.
+//   Render       lays out and draws every canvas over the world (its place in the frame comes
+//                after the RenderSystem's), elements in sibling order, depth first.
 // Inactive objects and disabled components neither draw nor take touches.
 //
 // The hit test (IsPointerOverUI) answers from the snapshot, so a click that opens or closes a
 // menu this frame does not change what this frame's other touches hit: the press that opened a
 // menu is never read again against the new menu. Touch dispatch uses the same snapshot.
 //
-// Created after the RenderSystem was added, it adds itself to the engine and registers as its
+// It adds itself to the engine and registers as its
 // UiSystem service (engine.Find<UiSystem>()) for its lifetime.
 class UiSystem : public EngineSystem {
  public:
@@ -62,6 +62,7 @@ class UiSystem : public EngineSystem {
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
 
+  SystemOrder order() const override { return SystemOrder::Ui; }
   void BeginFrame(Engine& engine) override;
   void AfterUpdate(Engine& engine) override;
   void Render(Engine& engine) override;

@@ -165,7 +165,7 @@ class GameResponse {
   struct Entry {
     std::function<void(Args...)> call;
     const void* target = nullptr;
-    engine::GameObject::LifetimeToken life;
+    engine::Lifetime::Token life;
     bool guarded = false;
     bool removed = false;
 
@@ -183,10 +183,10 @@ class GameResponse {
     entry->target = target;
     using Target = std::remove_const_t<T>;
     if constexpr (std::is_base_of_v<engine::Component, Target>) {
-      entry->life = target->gameObject().lifetimeToken();
+      entry->life = target->gameObject().lifetime();
       entry->guarded = true;
     } else if constexpr (std::is_base_of_v<engine::GameObject, Target>) {
-      entry->life = target->lifetimeToken();
+      entry->life = target->lifetime();
       entry->guarded = true;
     } else {
       static_assert(std::is_base_of_v<engine::DataAsset, Target>,

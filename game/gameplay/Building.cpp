@@ -1,11 +1,10 @@
 #include "game/gameplay/Building.h"
 
-#include <cmath>
-
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "game/gameplay/BuildingMotion.h"
 #include "game/levels/LevelSO.h"
 
 namespace game {
@@ -59,46 +58,28 @@ void Building::Init(const LevelSO& levelSO, int index, engine::Vector2 position,
 }
 
 void Building::FixedUpdate() {
-  switch (buildingType) {
-    case BuildingType::LeftRight:
-      MoveLeftRight(time().fixedDeltaTime());
-      break;
-    case BuildingType::UpDown:
-      MoveUpDown(time().fixedDeltaTime());
-      break;
-    case BuildingType::Normal:
-      break;
+  if (buildingType == BuildingType::Normal) {
+    return;
   }
-}
-
-void Building::MoveLeftRight(float dt) {
+  const bool alongX = buildingType == BuildingType::LeftRight;
   engine::Vector3 p = transform().position();
-  if (isTouchedOtherBuilding) {
-    isTouchedOtherBuilding = false;
-    distanceMovedPerSec = -distanceMovedPerSec;
-  } else if (p.x <= spawnPosition.x - maxMovementDistance ||
-             p.x >= spawnPosition.x + maxMovementDistance) {
-    distanceMovedPerSec = -distanceMovedPerSec;
+  float& axis = alongX ? p.x : p.y;
+  const float spawn = alongX ? spawnPosition.x : spawnPosition.y;
+  // An up-down roof never sinks to the bottom of the view.
+  float floor = BuildingMotion::NO_FLOOR;
+  const engine::Camera* camera = alongX ? nullptr : engine::Camera::main(engine());
+  if (camera != nullptr) {
+    floor = camera->ScreenToWorldPoint({0.0f, 0.0f, 0.0f}).y + kScreenBottomMargin;
   }
-  p.x += distanceMovedPerSec * dt;
+  const BuildingMotion motion{axis, distanceMovedPerSec, spawn - maxMovementDistance,
+                              spawn + maxMovementDistance};
+  const BuildingMotion next =
+      motion.Next(buildingType, time().fixedDeltaTime(), isTouchedOtherBuilding,
+                  BoxSize().y * 0.5f + BoxOffset().y, floor);
+  isTouchedOtherBuilding = false;
+  axis = next.position;
+  distanceMovedPerSec = next.speed;
   transform().SetPosition(p);
-}
-
-void Building::MoveUpDown(float dt) {
-  engine::Vector3 p = transform().position();
-  p.y += distanceMovedPerSec * dt;
-  transform().SetPosition(p);
-  if (p.y <= spawnPosition.y - maxMovementDistance ||
-      p.y >= spawnPosition.y + maxMovementDistance) {
-    distanceMovedPerSec = -distanceMovedPerSec;
-  }
-  // A roof sinking to the bottom of the view would leave nothing to land on: it turns upward.
-  if (const engine::Camera* camera = engine::Camera::main(engine())) {
-    const float screenBottom = camera->ScreenToWorldPoint({0.0f, 0.0f, 0.0f}).y;
-    if (screenBottom + kScreenBottomMargin >= TopPosition().y) {
-      distanceMovedPerSec = std::abs(distanceMovedPerSec);
-    }
-  }
 }
 
 void Building::OnCollisionEnter(const engine::Collision& collision) {

@@ -16,8 +16,9 @@ namespace game {
 class LevelSO;
 
 // One building of the row: its place in the row, whether it carries the finish flag, its roof
-// (from its box collider) and, for movers, a back-and-forth motion advanced every physics step by
-// writing the position. A left-right mover that touches another building turns round.
+// (from its box collider) and, for movers, a back-and-forth motion (BuildingMotion) advanced every
+// physics step by writing the position. A left-right mover that touches another building turns
+// round.
 class Building : public engine::Component {
  public:
   static constexpr std::string_view BUILDING_TAG = "Building";
@@ -47,9 +48,6 @@ class Building : public engine::Component {
   void OnCollisionEnter(const engine::Collision& collision) override;
 
  private:
-  void MoveLeftRight(float dt);
-  void MoveUpDown(float dt);
-
   bool isLastBuilding = false;
   int buildingIndex = 0;
   // The centre of the motion band.

@@ -1,43 +1,44 @@
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
-#include "apps/skyleap/ConsoleCommand.h"
+#include "apps/skyleap/AutomationConsole.h"
 
 namespace {
 
-using app::ConsoleCommand;
-using app::ParseConsoleLine;
-using Kind = ConsoleCommand::Kind;
+app::ParsedLine ParseConsoleLine(std::string_view line) {
+  return app::AutomationConsole::Parse(line);
+}
 
 TEST(ConsoleCommand, ReadsEveryCommand) {
   struct Case {
     const char* line;
-    Kind kind;
+    const char* name;
   };
   const Case cases[] = {
-      {"step 3", Kind::Step},
-      {"wait 0.5", Kind::Wait},
-      {"press", Kind::Press},
-      {"release 10 20", Kind::Release},
-      {"hold 1.5", Kind::Hold},
-      {"click StartButton", Kind::Click},
-      {"key escape", Kind::Key},
-      {"key left", Kind::Key},
-      {"raise gameStartEvent", Kind::Raise},
-      {"state", Kind::State},
-      {"screenshot a.png", Kind::Screenshot},
-      {"stage 100000", Kind::Stage},
-      {"jumpto 4", Kind::JumpTo},
-      {"fall", Kind::Fall},
-      {"autoplay on", Kind::Autoplay},
-      {"quit", Kind::Quit},
+      {"step 3", "step"},
+      {"wait 0.5", "wait"},
+      {"press", "press"},
+      {"release 10 20", "release"},
+      {"hold 1.5", "hold"},
+      {"click StartButton", "click"},
+      {"key escape", "key"},
+      {"key left", "key"},
+      {"raise gameStartEvent", "raise"},
+      {"state", "state"},
+      {"screenshot a.png", "screenshot"},
+      {"stage 100000", "stage"},
+      {"jumpto 4", "jumpto"},
+      {"fall", "fall"},
+      {"autoplay on", "autoplay"},
+      {"quit", "quit"},
   };
   for (const Case& c : cases) {
     const app::ParsedLine parsed = ParseConsoleLine(c.line);
     ASSERT_TRUE(parsed.ok()) << c.line << ": " << parsed.error;
     ASSERT_TRUE(parsed.command) << c.line;
-    EXPECT_EQ(parsed.command->kind, c.kind) << c.line;
+    EXPECT_EQ(parsed.command->name, c.name) << c.line;
   }
 }
 
@@ -71,10 +72,11 @@ TEST(ConsoleCommand, RefusesBadLines) {
   };
   const Case cases[] = {
       {"frobnicate", "unknown command frobnicate"},
-      {"step", "step needs a whole number of frames"},
-      {"step -1", "step needs a whole number of frames"},
-      {"step 1.5", "step needs a whole number of frames"},
-      {"step 99999999999999999999", "step needs a whole number of frames"},
+      {"step", "step needs a whole number of frames, 0 to 60000000"},
+      {"step -1", "step needs a whole number of frames, 0 to 60000000"},
+      {"step 1.5", "step needs a whole number of frames, 0 to 60000000"},
+      {"step 60000001", "step needs a whole number of frames, 0 to 60000000"},
+      {"step 99999999999999999999", "step needs a whole number of frames, 0 to 60000000"},
       {"wait soon", "wait needs seconds, 0 to 1000000"},
       {"wait -1", "wait needs seconds, 0 to 1000000"},
       {"wait inf", "wait needs seconds, 0 to 1000000"},
@@ -99,6 +101,40 @@ TEST(ConsoleCommand, RefusesBadLines) {
     const app::ParsedLine parsed = ParseConsoleLine(c.line);
     EXPECT_FALSE(parsed.command) << c.line;
     EXPECT_EQ(parsed.error, c.error) << c.line;
+  }
+}
+
+// Every number of every command is read by one rule: plain decimals, a '-' only on pixels, no
+// '+' anywhere, and no fraction where a count is meant.
+TEST(ConsoleCommand, EveryNumberIsReadByOneRule) {
+  struct Case {
+    const char* number;
+    bool count;    // step, stage, jumpto
+    bool seconds;  // wait, hold
+    bool pixel;    // press, release, the point of hold
+  };
+  const Case cases[] = {
+      {"3", true, true, true},      {"0", true, true, true},      {"007", true, true, true},
+      {"2.5", false, true, true},   {"0.25", false, true, true},  {"-3", false, false, true},
+      {"-0.5", false, false, true}, {"+3", false, false, false},  {"+0.5", false, false, false},
+      {"+-3", false, false, false}, {".5", false, false, false},  {"5.", false, false, false},
+      {"1e3", false, false, false}, {"1E3", false, false, false}, {"0x10", false, false, false},
+      {"inf", false, false, false}, {"nan", false, false, false}, {"1.2.3", false, false, false},
+      {"-", false, false, false},   {"--3", false, false, false}, {"3-", false, false, false},
+      {"1,5", false, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string n = c.number;
+    for (const std::string& line : {"step " + n, "stage " + n, "jumpto " + n}) {
+      EXPECT_EQ(ParseConsoleLine(line).ok(), c.count) << line;
+    }
+    for (const std::string& line : {"wait " + n, "hold " + n}) {
+      EXPECT_EQ(ParseConsoleLine(line).ok(), c.seconds) << line;
+    }
+    for (const std::string& line :
+         {"press " + n + " 1", "release 1 " + n, "hold 1 " + n + " " + n}) {
+      EXPECT_EQ(ParseConsoleLine(line).ok(), c.pixel) << line;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/engine/storage/ScopedEnv.h"
 #include "tests/scenario/ConsoleRun.h"
 
 namespace scenario {
@@ -30,7 +31,7 @@ TEST(Console, StatePrintsEveryField) {
   const json& s = run.states[0];
   for (const char* key : {"frame", "time", "game_state", "current_stage", "can_revive", "player",
                           "camera", "buildings", "menus", "texts", "widgets", "log", "user",
-                          "prefs", "ads", "language", "audio"}) {
+                          "prefs", "ads", "language", "audio", "frame_ms"}) {
     EXPECT_TRUE(s.contains(key)) << key;
   }
   for (const char* key :
@@ -65,6 +66,38 @@ TEST(Console, StatePrintsEveryField) {
   EXPECT_EQ(s["ads"], json({{"ready", true}, {"showing", false}}));
   EXPECT_TRUE(s["audio"]["music_playing"].get<bool>());
   EXPECT_TRUE(s["audio"]["effects"].is_array());
+}
+
+// A window's frames are as long as they come: a wait still runs its seconds of game time, to
+// within the frame that ends it.
+TEST(Console, InAWindowAWaitRunsItsSecondsOfGameTime) {
+  // SDL's dummy drivers: a window's frame loop, timed as it goes, with no display, sound card or
+  // session bus, whose libraries would keep memory to the end of the process.
+  testing_support::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  testing_support::ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+  testing_support::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+  ScenarioGame::Setup setup;
+  setup.window = true;
+  const ConsoleRun run = RunConsole("state\nwait 1\nstate\n", setup);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.states.size(), 2u);
+  const double waited = run.states[1]["time"].get<double>() - run.states[0]["time"].get<double>();
+  EXPECT_GE(waited, 1.0 - 1e-4);
+  EXPECT_LE(waited, 1.0 + 0.1) << "at most one frame more, and a window's frame is at most 0.1 s";
+}
+
+// frame_ms reports the frames that ended since the last state: none between two states of the
+// same frame.
+TEST(Console, FrameTimesCoverTheFramesSinceTheLastState) {
+  const ConsoleRun run = RunScript("step 3\nstate\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.states.size(), 2u);
+  const json& played = run.states[0]["frame_ms"];
+  EXPECT_GT(played["last"].get<double>(), 0.0);
+  EXPECT_GE(played["max"].get<double>(), played["last"].get<double>());
+  const json& again = run.states[1]["frame_ms"];
+  EXPECT_EQ(again["last"], played["last"]);
+  EXPECT_EQ(again["max"].get<double>(), 0.0);
 }
 
 // The start button begins a run; a jump into the gap ends it on the ground; the restart button
@@ -158,6 +191,8 @@ TEST(Console, ABadLineEndsTheRunWithStatusTwo) {
   const Case cases[] = {
       {"state\n# a comment\n\nstep x\nstate\n",
        "error: line 4: step needs a whole number of frames", 1},
+      {"state\nscreenshot /dev/null/shot.png\nstate\n",
+       "error: line 2: screenshot: could not save /dev/null/shot.png", 1},
       {"state\nclick NoSuchButton\n", "error: line 2: no visible UI element named NoSuchButton", 1},
       {"raise mouseDownEvent\n", "error: line 1: no payload-less channel named mouseDownEvent", 0},
       {"jumpto 1\n", "error: line 1: jumpto: no run in progress", 0},

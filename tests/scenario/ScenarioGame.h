@@ -20,15 +20,15 @@
 
 namespace scenario {
 
-// The whole game in-process, headless and undrawn, with its own data folder and a fixed seed, on
-// a small portrait screen (the view is the same, the pictures load faster).
+// The whole game in-process, headless and undrawn (or in a window), with its own data folder and a
+// fixed seed, on a small portrait screen (the view is the same, the pictures load faster).
 class ScenarioGame {
  public:
   static constexpr int FRAMES_PER_SECOND = 60;
 
   // How a game is set up: a script for the console ("-" reads streams.in), the screen, the
-  // simulated videos, and a data folder to keep between games (by default a fresh one that goes
-  // with the game).
+  // simulated videos, a data folder to keep between games (by default a fresh one that goes
+  // with the game), and headless or in a window.
   struct Setup {
     std::uint32_t seed = 7;
     std::string script;
@@ -36,6 +36,8 @@ class ScenarioGame {
     engine::ScreenSize screen{270, 480};
     engine::AdOutcome ads = engine::AdOutcome::Ready;
     std::filesystem::path dataDir;
+    // In a window (real frame times) rather than headless.
+    bool window = false;
   };
 
   explicit ScenarioGame(std::uint32_t seed, const std::string& script = {},
@@ -55,7 +57,7 @@ class ScenarioGame {
     }
     engine::Random::Seed(setup.seed);
     app::LaunchOptions options;
-    options.headless = true;
+    options.headless = !setup.window;
     options.seed = setup.seed;
     options.dataDir = dataDir_.string();
     options.script = setup.script;

@@ -109,16 +109,9 @@ void HeadlessBackend::Step(Engine& engine) {
   if (target_ == nullptr) {
     return;
   }
-  if (!pendingScreenshot_.empty()) {
-    const std::string path = std::exchange(pendingScreenshot_, {});
-    SaveScreenshot(path);
-  }
+  SaveRequestedScreenshot([this](const std::string& path) { return SaveScreenshot(path); });
   // The surface renderer has nothing to show; this sends the queued draws to the surface.
   target_->renderer->Present();
-}
-
-void HeadlessBackend::RequestScreenshot(std::string path) {
-  pendingScreenshot_ = std::move(path);
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::string& path) {

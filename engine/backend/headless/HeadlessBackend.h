@@ -26,7 +26,6 @@ class HeadlessBackend : public Backend {
   void Run(Engine& engine, int maxFrames) override;
   // One frame, for callers that drive the loop themselves (the automation console, tests).
   void Step(Engine& engine);
-  void RequestScreenshot(std::string path) override;
   Renderer* renderer() override;
 
   // The current frame as drawn (the off-screen surface keeps it): a PNG file at path.
@@ -43,7 +42,6 @@ class HeadlessBackend : public Backend {
   Engine* engine_ = nullptr;
   struct Target;
   std::unique_ptr<Target> target_;
-  std::string pendingScreenshot_;
 };
 
 }  // namespace engine

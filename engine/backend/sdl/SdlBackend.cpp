@@ -140,10 +140,6 @@ void SdlBackend::RemoveEventListener(SdlEventListener& listener) {
                static_cast<SdlEventListener*>(nullptr));
 }
 
-void SdlBackend::RequestScreenshot(std::string path) {
-  pendingScreenshot_ = std::move(path);
-}
-
 void SdlBackend::PumpEvents(Engine& engine) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -167,13 +163,14 @@ void SdlBackend::Frame(Engine& engine, float frameTime) {
     engine.SetScreenSize(size);
   }
   engine.Tick(frameTime);
-  if (!pendingScreenshot_.empty()) {
-    const std::string path = std::exchange(pendingScreenshot_, {});
-    // Read before presenting: after the swap the back buffer's content is undefined.
-    if (impl_->renderer->SaveScreenshot(path)) {
-      Log::Info("Screenshot saved: " + path);
+  // Read before presenting: after the swap the back buffer's content is undefined.
+  SaveRequestedScreenshot([this](const std::string& path) {
+    if (!impl_->renderer->SaveScreenshot(path)) {
+      return false;
     }
-  }
+    Log::Info("Screenshot saved: " + path);
+    return true;
+  });
   impl_->renderer->Present();
 }
 

@@ -25,7 +25,6 @@ class SdlBackend : public Backend {
 
   bool Open(Engine& engine) override;
   void Run(Engine& engine, int maxFrames) override;
-  void RequestScreenshot(std::string path) override;
   Renderer* renderer() override;
 
   // Listeners are called in the order they were added; they must outlive the backend or be
@@ -47,7 +46,6 @@ class SdlBackend : public Backend {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::vector<SdlEventListener*> listeners_;
-  std::string pendingScreenshot_;
 };
 
 }  // namespace engine

@@ -89,4 +89,21 @@ TEST(Routine, StoppedByHandleFromInsideAndOnDeactivation) {
   EXPECT_FALSE(t.StartRoutine(t.EveryHalfSecond())) << "inactive objects start nothing";
 }
 
+TEST(Routine, AHandleStopsOnlyItsRoutineAfterOthersLeftTheList) {
+  engine::Engine e;
+  auto& t = e.scene().CreateObject("t").AddComponent<Ticker>();
+  auto first = t.StartRoutine(t.CountFrames(100));
+  auto second = t.StartRoutine(t.CountFrames(100));
+  auto third = t.StartRoutine(t.CountFrames(100));
+  t.StopRoutine(first);
+  e.Tick(kFrame);
+  t.StopRoutine(third);
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(second) << "the list moved up; the handles still name their own routines";
+  EXPECT_FALSE(third);
+  EXPECT_EQ(e.scene().routines().count(), 1u);
+  t.StopRoutine(first);
+  EXPECT_TRUE(e.scene().routines().IsRunning(second)) << "a spent handle stops nothing";
+}
+
 }  // namespace
