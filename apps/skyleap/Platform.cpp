@@ -11,8 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/DataDirectory.h"
-#include "game/ads/VideoAdsScreen.h"
 #include "game/scene/GameSceneBuilder.h"
+#include "game/ui/VideoAdsScreen.h"
 
 namespace app {
 

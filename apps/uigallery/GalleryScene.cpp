@@ -43,12 +43,6 @@ using engine::UiText;
 constexpr Color kInk = Color::FromHex(0x23233a);
 constexpr Color kPage = Color::FromHex(0xe9eef6);
 
-// Places an element by its top-left corner and size, measured from its parent's top-left.
-RectTransform& At(RectTransform& rt, float x, float top, float w, float h) {
-  rt.Place({0, 1}, {0, 1}, {x, -top}, {w, h});
-  return rt;
-}
-
 // Turns the countdown ring, fills the progress bar and lifts the score popup, in a loop.
 class Animator : public engine::Component {
  public:
@@ -109,14 +103,14 @@ void GalleryScene::Build(const Options& options) {
   };
   auto panel = [&](const std::string& name, float x, float top, float w, float h, Color c) {
     UiImage& p = UiBuilder::CreateImage(name, root, nullptr, c);
-    At(*p.rectTransform(), x, top, w, h);
+    p.rectTransform()->PlaceFromTopLeft(x, top, w, h);
     sliced(p, panelSprite, 40);
     return &p;
   };
   auto button = [&](const std::string& name, Transform& parent, float x, float top, float w,
                     float h, const std::string& text, const engine::Font* font, Color c) {
     engine::Button& b = UiBuilder::CreateButton(name, parent, text, buttonSprite, font, 42);
-    At(*b.rectTransform(), x, top, w, h);
+    b.rectTransform()->PlaceFromTopLeft(x, top, w, h);
     auto* image = b.gameObject().GetComponent<UiImage>();
     sliced(*image, buttonSprite, 44);
     image->SetColor(c);
@@ -132,10 +126,10 @@ void GalleryScene::Build(const Options& options) {
 
   // Title: bold Latin and bold Chinese, each in its own font.
   UiText* title = label("Title", root, "UI Gallery", 72, latinBold, TextAnchor::MiddleCenter);
-  At(*title->rectTransform(), 40, 30, 1000, 100);
+  title->rectTransform()->PlaceFromTopLeft(40, 30, 1000, 100);
   UiText* subtitle =
       label("Subtitle", root, "界面展示 · 介面展示", 44, chinese, TextAnchor::MiddleCenter);
-  At(*subtitle->rectTransform(), 40, 120, 1000, 60);
+  subtitle->rectTransform()->PlaceFromTopLeft(40, 120, 1000, 60);
 
   // Buttons: the same start button in three languages, a disabled one, a pressed one.
   button("Start EN", root, 40, 200, 320, 130, "Start Game", latinBold, Color::FromHex(0xffb347));
@@ -154,10 +148,10 @@ void GalleryScene::Build(const Options& options) {
   const char* soundNames[] = {"Sound", "声音", "聲音"};
   for (int i = 0; i < 3; ++i) {
     RectTransform& holder = UiBuilder::CreateElement(std::string("Toggle ") + soundNames[i], root);
-    At(holder, 40.0f + 340.0f * static_cast<float>(i), 490, 320, 90);
+    holder.PlaceFromTopLeft(40.0f + 340.0f * static_cast<float>(i), 490, 320, 90);
     UiImage& box = UiBuilder::CreateImage("Box", holder.transform(), nullptr, Color::White());
     sliced(box, panelSprite, 24);
-    At(*box.rectTransform(), 0, 5, 80, 80);
+    box.rectTransform()->PlaceFromTopLeft(0, 5, 80, 80);
     auto& toggle = holder.gameObject().AddComponent<engine::Toggle>();
     toggle.SetTargetGraphic(&box);
     UiImage& check =
@@ -170,13 +164,13 @@ void GalleryScene::Build(const Options& options) {
   }
   auto& languages =
       UiBuilder::CreateElement("Languages", root).gameObject().AddComponent<engine::ToggleGroup>();
-  At(*languages.rectTransform(), 40, 600, 1000, 90);
+  languages.rectTransform()->PlaceFromTopLeft(40, 600, 1000, 90);
   const char* codes[] = {"EN", "ZH_CN", "ZH_TW"};
   const char* languageNames[] = {"English", "简体中文", "繁體中文"};
   for (int i = 0; i < 3; ++i) {
     UiImage& tab = UiBuilder::CreateImage(codes[i], languages.transform(), nullptr, Color::White());
     sliced(tab, panelSprite, 30);
-    At(*tab.rectTransform(), 340.0f * static_cast<float>(i), 0, 320, 90);
+    tab.rectTransform()->PlaceFromTopLeft(340.0f * static_cast<float>(i), 0, 320, 90);
     auto& toggle = tab.gameObject().AddComponent<engine::Toggle>();
     UiImage& on = UiBuilder::CreateImage("On", tab.transform(), nullptr, Color::FromHex(0x3d7bd9));
     sliced(on, panelSprite, 30);
@@ -199,7 +193,7 @@ void GalleryScene::Build(const Options& options) {
   // Slider (display only) with a sliced track and fill.
   UiImage& track = UiBuilder::CreateImage("Progress", root, nullptr, Color::FromHex(0xc7cfdd));
   sliced(track, panelSprite, 24);
-  At(*track.rectTransform(), 40, 720, 760, 56);
+  track.rectTransform()->PlaceFromTopLeft(40, 720, 760, 56);
   auto& slider = track.gameObject().AddComponent<engine::Slider>();
   UiImage& fill =
       UiBuilder::CreateImage("Fill", track.transform(), nullptr, Color::FromHex(0x4cc36a));
@@ -209,7 +203,7 @@ void GalleryScene::Build(const Options& options) {
   slider.SetValue(0.65f);
   UiText* sliderLabel =
       label("Progress Label", root, "65%", 44, latinBold, TextAnchor::MiddleRight);
-  At(*sliderLabel->rectTransform(), 820, 720, 220, 56);
+  sliderLabel->rectTransform()->PlaceFromTopLeft(820, 720, 220, 56);
 
   // The phone login: dial-code dropdown, phone number (digits), PIN (masked), an empty field.
   std::vector<std::pair<std::string, std::string>> countries;  // dial code, name
@@ -233,7 +227,7 @@ void GalleryScene::Build(const Options& options) {
   }
   UiImage& dropImage = UiBuilder::CreateImage("Country Code", root, nullptr, Color::White());
   sliced(dropImage, panelSprite, 30);
-  At(*dropImage.rectTransform(), 40, 820, 220, 100);
+  dropImage.rectTransform()->PlaceFromTopLeft(40, 820, 220, 100);
   auto& dropdown = dropImage.gameObject().AddComponent<engine::Dropdown>();
   UiText* caption =
       label("Caption", dropImage.transform(), "", 46, latin, TextAnchor::MiddleCenter);
@@ -256,7 +250,7 @@ void GalleryScene::Build(const Options& options) {
                    const std::string& hint, const engine::Font* font) {
     UiImage& box = UiBuilder::CreateImage(name, root, nullptr, Color::White());
     sliced(box, panelSprite, 30);
-    At(*box.rectTransform(), x, top, w, 100);
+    box.rectTransform()->PlaceFromTopLeft(x, top, w, 100);
     auto& f = box.gameObject().AddComponent<engine::InputField>();
     UiText* shown = label("Text", box.transform(), "", 46, font);
     shown->rectTransform()->StretchToParent(30, 0, 30, 0);
@@ -281,18 +275,18 @@ void GalleryScene::Build(const Options& options) {
   const engine::Sprite* barSprite = sprites_.Load("sprites/test/ui_bar.svg", scale);
   UiImage& barBack =
       UiBuilder::CreateImage("Fill Back", root, barSprite, Color::FromHex(0x50506a, 0.35f));
-  At(*barBack.rectTransform(), 40, 1070, 300, 60);
+  barBack.rectTransform()->PlaceFromTopLeft(40, 1070, 300, 60);
   UiImage& bar = UiBuilder::CreateImage("Fill 50%", barBack.transform(), barSprite);
   bar.rectTransform()->StretchToParent();
   bar.SetType(UiImage::Type::Filled);
   bar.SetFillMethod(UiImage::FillMethod::Horizontal);
   bar.SetFillAmount(0.5f);
   UiText* barLabel = label("Fill Label", root, "50%", 40, latin, TextAnchor::MiddleCenter);
-  At(*barLabel->rectTransform(), 40, 1135, 300, 50);
+  barLabel->rectTransform()->PlaceFromTopLeft(40, 1135, 300, 50);
 
   UiImage& ringBack =
       UiBuilder::CreateImage("Ring Back", root, ringSprite, Color::FromHex(0xc7cfdd));
-  At(*ringBack.rectTransform(), 380, 1050, 180, 180);
+  ringBack.rectTransform()->PlaceFromTopLeft(380, 1050, 180, 180);
   UiImage& ring = UiBuilder::CreateImage("Countdown", ringBack.transform(), ringSprite,
                                          Color::FromHex(0xe0413a));
   ring.rectTransform()->StretchToParent();
@@ -320,12 +314,12 @@ void GalleryScene::Build(const Options& options) {
       label("Score Popup", root, "BONUS!\n1x2", 64, latinBold, TextAnchor::MiddleCenter);
   popup->SetColor(Color::FromHex(0xffd23f));
   popup->SetOutline({5.0f, Color::FromHex(0x6a2c00)});
-  At(*popup->rectTransform(), 40, 1600, 400, 160);
+  popup->rectTransform()->PlaceFromTopLeft(40, 1600, 400, 160);
   UiText* cjkPopup =
       label("Popup ZH", root, "奖励！ 獎勵！", 48, chineseBold, TextAnchor::MiddleCenter);
   cjkPopup->SetColor(Color::White());
   cjkPopup->SetOutline({4.0f, Color::FromHex(0x1d3c78)});
-  At(*cjkPopup->rectTransform(), 40, 1760, 400, 100);
+  cjkPopup->rectTransform()->PlaceFromTopLeft(40, 1760, 400, 100);
 
   // The level grid: 100 buttons in a scroll view (drag to scroll), then a row of skin tiles.
   UiImage* levelPanel = panel("Levels Panel", 470, 1290, 570, 420, Color::FromHex(0xd9e3f2));
@@ -357,7 +351,7 @@ void GalleryScene::Build(const Options& options) {
     UiImage& tile = UiBuilder::CreateImage("Skin " + std::to_string(i), tiles->transform(), nullptr,
                                            Color::White());
     sliced(tile, panelSprite, 24);
-    At(*tile.rectTransform(), 18.0f + 108.0f * static_cast<float>(i), 18, 96, 114);
+    tile.rectTransform()->PlaceFromTopLeft(18.0f + 108.0f * static_cast<float>(i), 18, 96, 114);
     tile.gameObject().AddComponent<engine::Button>().SetInteractable(owned);
     UiImage& skin = UiBuilder::CreateImage("Preview", tile.transform(), skinSprite,
                                            owned ? Color::FromHex(0x3d7bd9) : Color::Black());

@@ -19,6 +19,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Guarded.h"
 
 namespace engine {
 
@@ -312,18 +313,6 @@ Vector2 MeanPoint(const b2WorldManifold& wm, int count) {
     sum += wm.points[i];
   }
   return count > 0 ? FromB2(sum) / static_cast<float>(count) : Vector2{};
-}
-
-// Contact hooks never let an error out: it becomes a log line naming the object.
-template <class Fn>
-void Guarded(const Component& c, const char* hook, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(hook) + " of " + c.gameObject().name() + " failed: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(hook) + " of " + c.gameObject().name() + " failed");
-  }
 }
 
 }  // namespace

@@ -16,16 +16,6 @@
 namespace engine {
 namespace {
 
-bool IsSvg(std::string_view path) {
-  if (path.size() < 4) {
-    return false;
-  }
-  std::string ext(path.substr(path.size() - 4));
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".svg";
-}
-
 SDL_Surface* RasteriseSvg(const void* data, std::size_t size, int width, int height) {
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (rw == nullptr) {
@@ -46,6 +36,16 @@ std::string TextureCache::Resolve(std::string_view path) const {
     return std::string(path);
   }
   return assetRoot_ + "/" + std::string(path);
+}
+
+bool TextureCache::IsSvg(std::string_view path) {
+  if (path.size() < 4) {
+    return false;
+  }
+  std::string ext(path.substr(path.size() - 4));
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".svg";
 }
 
 float TextureCache::screenPixelsPerUnit() const {

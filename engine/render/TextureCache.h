@@ -26,6 +26,9 @@ class TextureCache {
 
   explicit TextureCache(Engine& engine, std::string assetRoot = SKYLEAP_ASSET_DIR);
 
+  // Whether path names SVG art (".svg" in any letter case), which is rasterised at load.
+  static bool IsSvg(std::string_view path);
+
   // Screen pixels per world unit used to rasterise SVG sprites. Zero (the default): ask the
   // main camera at load time, or rasterise at the authored size when there is none.
   void SetScreenPixelsPerUnit(float pixelsPerUnit) { screenPixelsPerUnit_ = pixelsPerUnit; }

@@ -6,6 +6,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Guarded.h"
 
 namespace engine {
 namespace {
@@ -15,18 +16,6 @@ constexpr int kUpdate = 1;
 constexpr int kLate = 2;
 constexpr unsigned kPhaseMask[3] = {Component::kFixedUpdate, Component::kUpdate,
                                     Component::kLateUpdate};
-
-// Hooks never let an error out: it becomes a log line naming the object.
-template <class Fn>
-void Guarded(const Component& c, const char* hook, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(hook) + " of " + c.gameObject().name() + " failed: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(hook) + " of " + c.gameObject().name() + " failed");
-  }
-}
 
 }  // namespace
 

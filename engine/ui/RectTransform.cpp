@@ -68,6 +68,10 @@ void RectTransform::Place(Vector2 anchor, Vector2 pivot, Vector2 position, Vecto
   SetSizeDelta(size);
 }
 
+void RectTransform::PlaceFromTopLeft(float x, float top, float width, float height) {
+  Place({0, 1}, {0, 1}, {x, -top}, {width, height});
+}
+
 ScreenRect RectTransform::screenRect() const {
   return {rect_.x * scale_, rect_.y * scale_, rect_.width * scale_, rect_.height * scale_};
 }

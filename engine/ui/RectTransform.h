@@ -44,6 +44,9 @@ class RectTransform : public Component {
   void StretchToParent(float left = 0, float bottom = 0, float right = 0, float top = 0);
   // Pinned at one anchor point with a fixed size.
   void Place(Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size);
+  // Placed by its top-left corner and size, measured from the parent's top-left corner (top
+  // grows downwards), as a layout drawn on paper reads.
+  void PlaceFromTopLeft(float x, float top, float width, float height);
 
   // The last layout: the rectangle in canvas units, the same in screen pixels, and the canvas
   // scale (screen pixels per canvas unit) it was laid out with.

@@ -1,38 +1,26 @@
 #include "engine/ui/UiSprites.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
-namespace {
-
-bool IsSvg(std::string_view path) {
-  if (path.size() < 4) {
-    return false;
-  }
-  std::string ext(path.substr(path.size() - 4));
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".svg";
-}
-
-}  // namespace
 
 const Sprite* UiSprites::Load(std::string_view path, float canvasScale) {
   if (!(canvasScale > 0.0f) || !std::isfinite(canvasScale)) {
     canvasScale = 1.0f;
   }
-  const auto key = std::make_pair(std::string(path), IsSvg(path) ? canvasScale : 1.0f);
+  const auto key =
+      std::make_pair(std::string(path), TextureCache::IsSvg(path) ? canvasScale : 1.0f);
   if (auto it = sprites_.find(key); it != sprites_.end()) {
     return it->second;
   }
   const Sprite* sprite = nullptr;
   const std::string name = "ui:" + std::string(path);
-  if (IsSvg(path)) {
+  if (TextureCache::IsSvg(path)) {
     Vector2 authored;
     if (auto texture = textures_.LoadSvgTexture(path, canvasScale, &authored);
         texture != nullptr && authored.x > 0.0f) {

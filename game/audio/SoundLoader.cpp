@@ -11,7 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "game/audio/AudioSO.h"
-#include "game/levels/JsonFieldReader.h"
+#include "game/core/JsonReader.h"
 
 namespace game {
 namespace {
@@ -37,7 +37,7 @@ class SoundParser {
       : file_(std::move(file)), soundDir_(soundDir), assets_(assets), result_(result) {}
 
   void ParseDocument(const nlohmann::json& document) {
-    JsonFieldReader root(document, {}, file_, result_);
+    JsonReader root(document, {}, file_, result_);
     if (!root.isObject()) {
       return;
     }
@@ -57,19 +57,19 @@ class SoundParser {
  private:
   void ParseSound(const nlohmann::json& value, std::string path) {
     ParsedSound& sound = sounds.emplace_back();
-    JsonFieldReader reader(value, std::move(path), file_, result_);
+    JsonReader reader(value, std::move(path), file_, result_);
     if (!reader.isObject()) {
       return;
     }
-    if (reader.String("name", sound.name, true)) {
+    if (reader.Read("name", sound.name, true)) {
       if (sound.name.empty()) {
         reader.Error(reader.PathOf("name"), "must not be empty");
       } else if (!names_.insert(sound.name).second) {
         reader.Error(reader.PathOf("name"),
-                     "sound " + JsonFieldReader::Quote(sound.name) + " is defined twice");
+                     "sound " + JsonReader::Quote(sound.name) + " is defined twice");
       } else if (assets_.Find<AudioSO>(sound.name) != nullptr) {
         reader.Error(reader.PathOf("name"),
-                     "a sound " + JsonFieldReader::Quote(sound.name) + " is already loaded");
+                     "a sound " + JsonReader::Quote(sound.name) + " is already loaded");
       }
     }
     sound.audioClip = Clip(reader, "audio_clip", true);
@@ -84,9 +84,9 @@ class SoundParser {
   }
 
   // The clip file named under key, checked to be a plain file name present in the sound folder.
-  std::optional<ClipRef> Clip(JsonFieldReader& reader, std::string_view key, bool required) {
+  std::optional<ClipRef> Clip(JsonReader& reader, std::string_view key, bool required) {
     std::string name;
-    if (!reader.String(key, name, required)) {
+    if (!reader.Read(key, name, required)) {
       return std::nullopt;
     }
     const std::string path = reader.PathOf(key);
@@ -96,22 +96,21 @@ class SoundParser {
       return std::nullopt;
     }
     if (asPath.filename() != asPath || name == "." || name == "..") {
-      reader.Error(
-          path, JsonFieldReader::Quote(name) + " must be a plain file name in the sounds folder");
+      reader.Error(path,
+                   JsonReader::Quote(name) + " must be a plain file name in the sounds folder");
       return std::nullopt;
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(soundDir_ / asPath, ec)) {
-      reader.Error(path,
-                   "no sound file " + JsonFieldReader::Quote(name) + " in " + soundDir_.string());
+      reader.Error(path, "no sound file " + JsonReader::Quote(name) + " in " + soundDir_.string());
       return std::nullopt;
     }
     return ClipRef{std::move(name), path};
   }
 
-  static bool Volume(JsonFieldReader& reader, std::string_view key, float& out) {
+  static bool Volume(JsonReader& reader, std::string_view key, float& out) {
     float volume = out;
-    if (!reader.Float(key, volume)) {
+    if (!reader.Read(key, volume)) {
       return false;
     }
     if (volume < 0.0f || volume > 1.0f) {
@@ -150,7 +149,7 @@ class ClipCache {
       clip = audio_.LoadClip(assetName, soundDir_ / ref->file);
     }
     if (clip == nullptr) {
-      result_.errors.push_back(file_ + ": " + ref->path + ": " + JsonFieldReader::Quote(ref->file) +
+      result_.errors.push_back(file_ + ": " + ref->path + ": " + JsonReader::Quote(ref->file) +
                                " does not read as a WAV or Ogg Vorbis sound");
     }
     clips_.emplace(ref->file, clip);
@@ -167,9 +166,8 @@ class ClipCache {
 };
 
 // Parses the sounds, then loads their clips and creates the AudioSOs when nothing is wrong.
-JsonFieldReader::DocumentReader ReadSounds(const std::filesystem::path& soundDir,
-                                           engine::AudioSystem& audio,
-                                           engine::AssetRegistry& assets) {
+JsonReader::DocumentReader ReadSounds(const std::filesystem::path& soundDir,
+                                      engine::AudioSystem& audio, engine::AssetRegistry& assets) {
   return [&soundDir, &audio, &assets](const nlohmann::json& document, const std::string& file,
                                       DataLoadResult& result) {
     SoundParser parser(file, soundDir, assets, result);
@@ -205,13 +203,13 @@ JsonFieldReader::DocumentReader ReadSounds(const std::filesystem::path& soundDir
 DataLoadResult SoundLoader::Load(std::string_view text, std::string_view file,
                                  const std::filesystem::path& soundDir, engine::AudioSystem& audio,
                                  engine::AssetRegistry& assets) {
-  return JsonFieldReader::Load(text, file, ReadSounds(soundDir, audio, assets));
+  return JsonReader::Load(text, file, ReadSounds(soundDir, audio, assets));
 }
 
 DataLoadResult SoundLoader::LoadFile(const std::filesystem::path& path,
                                      const std::filesystem::path& soundDir,
                                      engine::AudioSystem& audio, engine::AssetRegistry& assets) {
-  return JsonFieldReader::LoadFile(path, ReadSounds(soundDir, audio, assets));
+  return JsonReader::LoadFile(path, ReadSounds(soundDir, audio, assets));
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "game/core/DynamicPoolSO.h"
 
 #include "engine/core/Log.h"
-#include "game/data/GameUtil.h"
+#include "game/core/GameUtil.h"
 
 namespace game {
 

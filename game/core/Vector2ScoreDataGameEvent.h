@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/math/Vector2.h"
+#include "game/core/ScoreData.h"
 #include "game/core/TypedGameEvent.h"
-#include "game/gameplay/ScoreData.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/JsonReader.h"
 #include "game/data/CountryCodeModel.h"
-#include "game/data/JsonReader.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Log.h"
-#include "game/data/JsonReader.h"
+#include "game/core/JsonReader.h"
 #include "game/data/JsonRecord.h"
 #include "game/data/Model.h"
 

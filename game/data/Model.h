@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/JsonReader.h"
+#include "game/core/JsonReader.h"
 
 namespace game {
 

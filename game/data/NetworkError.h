@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/JsonReader.h"
+#include "game/core/JsonReader.h"
 
 namespace game {
 

@@ -4,16 +4,12 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/device/Device.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/data/GameUtil.h"
+#include "game/core/GameUtil.h"
+#include "game/core/JsonReader.h"
 #include "game/data/IsoDateTime.h"
-#include "game/data/JsonReader.h"
 #include "game/data/JsonRecord.h"
-#include "game/levels/LevelCollectionSO.h"
-#include "game/ui/localization/LocalizationService.h"
-#include "game/ui/localization/SystemLanguage.h"
 
 namespace game {
 namespace {
@@ -36,6 +32,14 @@ float ClampVolume(float volume) {
 void PlayerPrefSO::Attach(engine::KeyValueStore& store, engine::CredentialStore& credentials) {
   store_ = &store;
   credentials_ = &credentials;
+}
+
+void PlayerPrefSO::SetStartLanguage(StartLanguage start) {
+  startLanguage_ = std::move(start);
+}
+
+void PlayerPrefSO::SetLastStage(int lastStage) {
+  lastStage_ = lastStage;
 }
 
 void PlayerPrefSO::SetClock(Clock clock) {
@@ -107,18 +111,18 @@ UserModel PlayerPrefSO::LoadUser() {
   return record;
 }
 
-void PlayerPrefSO::KeepInRange(UserModel& record) {
+void PlayerPrefSO::KeepInRange(UserModel& record) const {
   // One value out of range (an older build, the server, a hand edit) is brought to the nearest
   // one the game plays; the rest of the record stands.
   if (record.unlocked_stage < 0) {
     engine::Log::Warning("PlayerPrefSO: the stored unlocked stage " +
                          std::to_string(record.unlocked_stage) + " is below 0, read as 0");
     record.unlocked_stage = 0;
-  } else if (record.unlocked_stage > LevelCollectionSO::MAX_STAGE) {
-    engine::Log::Warning(
-        "PlayerPrefSO: the stored unlocked stage " + std::to_string(record.unlocked_stage) +
-        " is past the last stage, read as " + std::to_string(LevelCollectionSO::MAX_STAGE));
-    record.unlocked_stage = LevelCollectionSO::MAX_STAGE;
+  } else if (lastStage_ && record.unlocked_stage > *lastStage_) {
+    engine::Log::Warning("PlayerPrefSO: the stored unlocked stage " +
+                         std::to_string(record.unlocked_stage) +
+                         " is past the last stage, read as " + std::to_string(*lastStage_));
+    record.unlocked_stage = *lastStage_;
   }
   if (record.gold < 0) {
     engine::Log::Warning("PlayerPrefSO: the stored gold " + std::to_string(record.gold) +
@@ -139,28 +143,15 @@ UserModel PlayerPrefSO::Unreadable(const std::string& text, std::string_view why
 }
 
 void PlayerPrefSO::InitLanguage() {
-  LocalizationService* service = LocalizationService::Instance();
-  if (service == nullptr) {
+  if (!startLanguage_) {
     return;
   }
-  std::string language;
-  std::string why;
+  std::optional<std::string> chosen;
   if (store_ != nullptr && store_->HasKey(LANGUAGE_KEY)) {
-    language = store_->GetString(LANGUAGE_KEY).value_or("");
-    why = "the language chosen in the settings";
-  } else {
-    const engine::Device* device = service->engine().Find<engine::Device>();
-    const engine::DeviceLanguage deviceLanguage =
-        device != nullptr ? device->language() : engine::DeviceLanguage{"en", ""};
-    language = std::string(LanguageCodeName(SystemLanguage::ToLanguageCode(deviceLanguage)));
-    why = "the device language " + deviceLanguage.language +
-          (deviceLanguage.country.empty() ? "" : "_" + deviceLanguage.country);
+    chosen = store_->GetString(LANGUAGE_KEY).value_or("");
   }
-  currentLanguage_ = language;
-  service->SetLocalization(language);
-  // The service falls back to its default table for a code it does not know, and says so.
-  if (service->Localization() == language) {
-    engine::Log::Info("Texts in " + language + ": " + why);
+  if (std::optional<std::string> language = startLanguage_(chosen)) {
+    currentLanguage_ = std::move(*language);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,12 +26,22 @@ namespace game {
 class PlayerPrefSO : public engine::DataAsset {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
+  // Shows the language a start opens in, given the player's stored choice (none when never
+  // chosen), and gives its code; none when no texts are there to show it in.
+  using StartLanguage =
+      std::function<std::optional<std::string>(const std::optional<std::string>& chosen)>;
 
   // Where an unreadable stored user record is kept for recovery.
   static constexpr std::string_view USER_UNREADABLE_KEY = "user_unreadable";
 
   // The stores behind the preferences; both must outlive every later call.
   void Attach(engine::KeyValueStore& store, engine::CredentialStore& credentials);
+  // What the preferences cannot know themselves, passed in by the scene: the texts' side of the
+  // language (without it, or when it gives none, the language is left as it was) and the last
+  // stage the game lays out (a record's stage past it reads as it; without one any stage from 0
+  // up reads).
+  void SetStartLanguage(StartLanguage start);
+  void SetLastStage(int lastStage);
   // The wall clock the token check and the save stamp read (tests fix it).
   void SetClock(Clock clock);
 
@@ -93,7 +104,7 @@ class PlayerPrefSO : public engine::DataAsset {
   void InitLanguage();
   UserModel LoadUser();
   UserModel Unreadable(const std::string& text, std::string_view why);
-  static void KeepInRange(UserModel& record);
+  void KeepInRange(UserModel& record) const;
   bool ReadFlag(std::string_view key) const;
   std::chrono::system_clock::time_point Now() const;
   // The preference store, or null with an error line naming what could not be kept.
@@ -102,6 +113,8 @@ class PlayerPrefSO : public engine::DataAsset {
   engine::KeyValueStore* store_ = nullptr;
   engine::CredentialStore* credentials_ = nullptr;
   Clock clock_;
+  StartLanguage startLanguage_;
+  std::optional<int> lastStage_;
 
   std::string currentLanguage_;
   std::string accessToken_;

@@ -4,8 +4,8 @@
 
 #include "engine/core/DataAsset.h"
 #include "engine/math/Vector2.h"
+#include "game/core/ScoreData.h"
 #include "game/gameplay/PlayerState.h"
-#include "game/gameplay/ScoreData.h"
 
 namespace game {
 

@@ -5,18 +5,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/AssetRegistry.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
-#include "game/gameplay/ScoreData.h"
+#include "game/core/ScoreData.h"
 
 namespace engine {
-class Font;
 class GameObject;
 class RectTransform;
 class Scene;
-class Template;
 class UiText;
 }  // namespace engine
 
@@ -62,22 +59,6 @@ class ScoreEffect : public engine::Component {
   // The texts of the popups showing in the scene, in scene order (for the
   // automation console).
   static std::vector<std::string> PopupTexts(const engine::Scene& scene);
-
-  // How the scene makes the popup template: a centred label, bold and outlined.
-  struct TemplateSettings {
-    AudioSOGameEvent* audioPlaySfxEvent = nullptr;
-    const AudioSO* scorePointAudioSO = nullptr;
-    DynamicPoolSO* dynamicPoolSO = nullptr;
-    Translator translator;
-    // Null: the bold Latin font of the engine's font registry.
-    const engine::Font* font = nullptr;
-    float fontSize = 80.0f;
-    // Called on every popup built, to add what the scene wants (a font switch
-    // by language).
-    std::function<void(ScoreEffect& popup)> decorate;
-  };
-  static engine::Template& CreateTemplate(engine::AssetRegistry& assets, std::string name,
-                                          TemplateSettings settings);
 
   void Update() override;
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/JsonReader.h"
 #include "game/levels/CountryThemeCollectionSO.h"
 #include "game/levels/CountryThemeSO.h"
-#include "game/levels/JsonFieldReader.h"
 #include "game/levels/LevelCollectionSO.h"
 #include "game/levels/LevelSO.h"
 
@@ -66,7 +66,7 @@ class LevelParser {
       : file_(std::move(file)), themes_(themes), result_(result) {}
 
   void ParseDocument(const nlohmann::json& document) {
-    JsonFieldReader root(document, {}, file_, result_);
+    JsonReader root(document, {}, file_, result_);
     if (!root.isObject()) {
       return;
     }
@@ -92,19 +92,19 @@ class LevelParser {
 
  private:
   void ParseLevel(const nlohmann::json& value, std::string path) {
-    JsonFieldReader reader(value, std::move(path), file_, result_);
+    JsonReader reader(value, std::move(path), file_, result_);
     if (!reader.isObject()) {
       return;
     }
     auto level = std::make_unique<LevelSO>();
     level->countryCollectionSO = &themes_;
     std::string name;
-    if (reader.String("name", name, true)) {
+    if (reader.Read("name", name, true)) {
       if (name.empty()) {
         reader.Error(reader.PathOf("name"), "must not be empty");
       } else if (!levelIndex.try_emplace(name, levels.size()).second) {
         reader.Error(reader.PathOf("name"),
-                     "level " + JsonFieldReader::Quote(name) + " is defined twice");
+                     "level " + JsonReader::Quote(name) + " is defined twice");
       }
       level->SetName(name);
     }
@@ -121,7 +121,7 @@ class LevelParser {
     }
     CheckThemes(reader, *level);
 
-    if (reader.Int("number_of_buildings", level->numberOfBuildings)) {
+    if (reader.Read("number_of_buildings", level->numberOfBuildings)) {
       if (level->numberOfBuildings < 1) {
         reader.Error(reader.PathOf("number_of_buildings"), "must be at least 1");
       } else if (level->numberOfBuildings > LevelCollectionSO::MAX_BUILDINGS) {
@@ -129,25 +129,25 @@ class LevelParser {
                      "must be at most " + std::to_string(LevelCollectionSO::MAX_BUILDINGS));
       }
     }
-    reader.Float("first_building_spawn_height", level->firstBuildingSpawnHeight);
+    reader.Read("first_building_spawn_height", level->firstBuildingSpawnHeight);
     NonNegative(reader, "building_distance", level->buildingDistance);
     NonNegative(reader, "random_max_distance", level->randomMaxDistance);
-    const bool lowRead = reader.Float("lowest_building_height", level->lowestBuildingHeight);
-    const bool highRead = reader.Float("highest_building_height", level->highestBuildingHeight);
+    const bool lowRead = reader.Read("lowest_building_height", level->lowestBuildingHeight);
+    const bool highRead = reader.Read("highest_building_height", level->highestBuildingHeight);
     if ((lowRead || highRead) && level->lowestBuildingHeight > level->highestBuildingHeight) {
       reader.Error(reader.PathOf("lowest_building_height"),
                    "must not be above highest_building_height");
     }
-    reader.Float("building_max_difference", level->buildingMaxDifference);
-    reader.Float("building_min_difference", level->buildingMinDifference);
+    reader.Read("building_max_difference", level->buildingMaxDifference);
+    reader.Read("building_min_difference", level->buildingMinDifference);
     CheckMovers(reader, *level);
     NonNegative(reader, "max_movement_distance", level->maxMovementDistance);
-    reader.Float("distance_moved_per_sec", level->distanceMovedPerSec);
+    reader.Read("distance_moved_per_sec", level->distanceMovedPerSec);
     reader.RejectUnknownKeys();
     levels.push_back(std::move(level));
   }
 
-  void CheckThemes(JsonFieldReader& reader, const LevelSO& level) {
+  void CheckThemes(JsonReader& reader, const LevelSO& level) {
     for (std::size_t i = 0; i < level.Countries.size(); ++i) {
       const Country country = level.Countries[i];
       const std::vector<CountryThemeSO*>* themes = DrawnThemes(themes_, country);
@@ -161,7 +161,7 @@ class LevelParser {
         for (const CountryThemeSO* theme : *themes) {
           if (theme != nullptr && !HasColumn(*theme, type)) {
             reader.Error(reader.PathOf("building_column_types", t),
-                         "theme " + JsonFieldReader::Quote(theme->name()) + " of " +
+                         "theme " + JsonReader::Quote(theme->name()) + " of " +
                              std::string(CountryName(country)) + " has no " +
                              std::string(BuildingColumnTypeName(type)) + " buildings");
           }
@@ -170,12 +170,12 @@ class LevelParser {
     }
   }
 
-  void CheckMovers(JsonFieldReader& reader, LevelSO& level) {
+  void CheckMovers(JsonReader& reader, LevelSO& level) {
     bool valid = true;
     for (auto [key, out] :
          {std::pair{"left_right_moving_buildings", &level.leftRightMovingBuildings},
           std::pair{"up_down_moving_buildings", &level.upDownMovingBuildings}}) {
-      if (reader.Int(key, *out) && *out < 0) {
+      if (reader.Read(key, *out) && *out < 0) {
         reader.Error(reader.PathOf(key), "must not be negative");
         valid = false;
       }
@@ -191,22 +191,22 @@ class LevelParser {
     }
   }
 
-  static void NonNegative(JsonFieldReader& reader, std::string_view key, float& out) {
-    if (reader.Float(key, out) && out < 0.0f) {
+  static void NonNegative(JsonReader& reader, std::string_view key, float& out) {
+    if (reader.Read(key, out) && out < 0.0f) {
       reader.Error(reader.PathOf(key), "must not be negative");
     }
   }
 
   void ParseLink(const nlohmann::json& value, std::string path) {
-    JsonFieldReader reader(value, std::move(path), file_, result_);
+    JsonReader reader(value, std::move(path), file_, result_);
     if (!reader.isObject()) {
       return;
     }
     ParsedLink link;
-    if (reader.String("level", link.level, true) && !levelIndex.contains(link.level)) {
-      reader.Error(reader.PathOf("level"), "unknown level " + JsonFieldReader::Quote(link.level));
+    if (reader.Read("level", link.level, true) && !levelIndex.contains(link.level)) {
+      reader.Error(reader.PathOf("level"), "unknown level " + JsonReader::Quote(link.level));
     }
-    if (reader.Int("number_of_levels_linked", link.count, true) &&
+    if (reader.Read("number_of_levels_linked", link.count, true) &&
         (link.count < LevelSOLink::MIN_LEVELS_LINKED ||
          link.count > LevelSOLink::MAX_LEVELS_LINKED)) {
       reader.Error(reader.PathOf("number_of_levels_linked"),
@@ -223,9 +223,9 @@ class LevelParser {
 };
 
 // Parses the levels, then creates them and replaces the collection's links when nothing is wrong.
-JsonFieldReader::DocumentReader ReadLevels(CountryThemeCollectionSO& themes,
-                                           engine::AssetRegistry& assets,
-                                           LevelCollectionSO& collection) {
+JsonReader::DocumentReader ReadLevels(CountryThemeCollectionSO& themes,
+                                      engine::AssetRegistry& assets,
+                                      LevelCollectionSO& collection) {
   return [&themes, &assets, &collection](const nlohmann::json& document, const std::string& file,
                                          DataLoadResult& result) {
     LevelParser parser(file, themes, result);
@@ -252,13 +252,13 @@ JsonFieldReader::DocumentReader ReadLevels(CountryThemeCollectionSO& themes,
 DataLoadResult LevelLoader::Load(std::string_view text, std::string_view file,
                                  CountryThemeCollectionSO& themes, engine::AssetRegistry& assets,
                                  LevelCollectionSO& collection) {
-  return JsonFieldReader::Load(text, file, ReadLevels(themes, assets, collection));
+  return JsonReader::Load(text, file, ReadLevels(themes, assets, collection));
 }
 
 DataLoadResult LevelLoader::LoadFile(const std::filesystem::path& path,
                                      CountryThemeCollectionSO& themes,
                                      engine::AssetRegistry& assets, LevelCollectionSO& collection) {
-  return JsonFieldReader::LoadFile(path, ReadLevels(themes, assets, collection));
+  return JsonReader::LoadFile(path, ReadLevels(themes, assets, collection));
 }
 
 }  // namespace game

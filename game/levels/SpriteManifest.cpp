@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/levels/JsonFieldReader.h"
+#include "game/core/JsonReader.h"
 
 namespace game {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 // A JSON pair of finite numbers, [x, y].
-bool ReadVector(const JsonFieldReader& reader, const json& object, std::string_view key,
+bool ReadVector(const JsonReader& reader, const json& object, std::string_view key,
                 engine::Vector2& out, bool required) {
   const auto it = object.find(std::string(key));
   if (it == object.end()) {
@@ -47,7 +47,7 @@ class ManifestParser {
              std::map<std::string, int, std::less<>>& orders, std::vector<std::string>& parts,
              engine::Vector2& capsuleSize, engine::Vector2& capsuleOffset,
              std::map<std::string, SpriteManifest::Pose, std::less<>>& poses) {
-    JsonFieldReader root(document, {}, file_, result_);
+    JsonReader root(document, {}, file_, result_);
     if (!root.isObject()) {
       return;
     }
@@ -75,18 +75,18 @@ class ManifestParser {
  private:
   std::optional<ManifestSprite> ParseSprite(const std::string& name, const json& entry) {
     const std::string path = "sprites." + name;
-    JsonFieldReader reader(entry, path, file_, result_);
+    JsonReader reader(entry, path, file_, result_);
     if (!reader.isObject()) {
       return std::nullopt;
     }
     const std::size_t errorsBefore = result_.errors.size();
     ManifestSprite sprite;
     sprite.name = name;
-    reader.String("kind", sprite.kind, true);
-    if (reader.String("file", sprite.file, true)) {
+    reader.Read("kind", sprite.kind, true);
+    if (reader.Read("file", sprite.file, true)) {
       std::error_code error;
       if (!std::filesystem::is_regular_file(assetDir_ / sprite.file, error)) {
-        reader.Error(reader.PathOf("file"), "no such file " + JsonFieldReader::Quote(sprite.file));
+        reader.Error(reader.PathOf("file"), "no such file " + JsonReader::Quote(sprite.file));
       }
     }
     const bool sized = ReadVector(reader, entry, "size", sprite.size, true);
@@ -108,18 +108,18 @@ class ManifestParser {
     if (sprite.kind == "building") {
       ParseCollider(reader, entry, sprite);
     } else if (sprite.kind == "character_part") {
-      reader.String("category", sprite.category, true);
-      reader.String("label", sprite.label, true);
+      reader.Read("category", sprite.category, true);
+      reader.Read("label", sprite.label, true);
       ReadVector(reader, entry, "offset", sprite.offset, true);
-      reader.Int("order", sprite.order, true);
+      reader.Read("order", sprite.order, true);
     }
     if (const auto slice = entry.find("slice"); slice != entry.end()) {
-      JsonFieldReader insets(*slice, reader.PathOf("slice"), file_, result_);
+      JsonReader insets(*slice, reader.PathOf("slice"), file_, result_);
       ManifestSprite::Slice s;
-      insets.Float("left", s.left, true);
-      insets.Float("top", s.top, true);
-      insets.Float("right", s.right, true);
-      insets.Float("bottom", s.bottom, true);
+      insets.Read("left", s.left, true);
+      insets.Read("top", s.top, true);
+      insets.Read("right", s.right, true);
+      insets.Read("bottom", s.bottom, true);
       sprite.slice = s;
     }
     if (result_.errors.size() != errorsBefore) {
@@ -128,13 +128,13 @@ class ManifestParser {
     return sprite;
   }
 
-  void ParseCollider(const JsonFieldReader& reader, const json& entry, ManifestSprite& sprite) {
+  void ParseCollider(const JsonReader& reader, const json& entry, ManifestSprite& sprite) {
     const auto collider = entry.find("collider");
     if (collider == entry.end() || !collider->is_object()) {
       reader.Error(reader.PathOf("collider"), "missing");
       return;
     }
-    JsonFieldReader box(*collider, reader.PathOf("collider"), file_, result_);
+    JsonReader box(*collider, reader.PathOf("collider"), file_, result_);
     if (ReadVector(box, *collider, "size", sprite.colliderSize, true) &&
         !(sprite.colliderSize.x > 0.0f && sprite.colliderSize.y > 0.0f)) {
       box.Error(box.PathOf("size"), "must be positive");
@@ -143,14 +143,14 @@ class ManifestParser {
   }
 
   void ParseLayers(const json& layers, std::map<std::string, int, std::less<>>& orders) {
-    JsonFieldReader reader(layers, "layers", file_, result_);
+    JsonReader reader(layers, "layers", file_, result_);
     if (!reader.isObject()) {
       return;
     }
     for (const auto& [name, layer] : layers.items()) {
-      JsonFieldReader fields(layer, reader.PathOf(name), file_, result_);
+      JsonReader fields(layer, reader.PathOf(name), file_, result_);
       int order = 0;
-      if (fields.Int("sorting_order", order, true)) {
+      if (fields.Read("sorting_order", order, true)) {
         orders[name] = order;
       }
     }
@@ -160,11 +160,11 @@ class ManifestParser {
                 std::vector<std::string>& parts, engine::Vector2& capsuleSize,
                 engine::Vector2& capsuleOffset,
                 std::map<std::string, SpriteManifest::Pose, std::less<>>& poses) {
-    JsonFieldReader reader(rig, "character_rig", file_, result_);
+    JsonReader reader(rig, "character_rig", file_, result_);
     if (!reader.isObject()) {
       return;
     }
-    reader.StringList("categories", parts, true);
+    reader.Read("categories", parts, true);
     if (parts.empty()) {
       reader.Error(reader.PathOf("categories"), "must list at least one part");
     }
@@ -174,11 +174,11 @@ class ManifestParser {
       });
       if (!drawn) {
         reader.Error(reader.PathOf("categories", i),
-                     "no picture for part " + JsonFieldReader::Quote(parts[i]));
+                     "no picture for part " + JsonReader::Quote(parts[i]));
       }
     }
     if (const auto capsule = rig.find("suggested_capsule"); capsule != rig.end()) {
-      JsonFieldReader fields(*capsule, reader.PathOf("suggested_capsule"), file_, result_);
+      JsonReader fields(*capsule, reader.PathOf("suggested_capsule"), file_, result_);
       if (fields.isObject()) {
         ReadVector(fields, *capsule, "size", capsuleSize, true);
         ReadVector(fields, *capsule, "offset", capsuleOffset, false);
@@ -190,7 +190,7 @@ class ManifestParser {
       return;
     }
     for (const auto& [state, pose] : posesIt->items()) {
-      JsonFieldReader poseReader(pose, reader.PathOf("poses") + "." + state, file_, result_);
+      JsonReader poseReader(pose, reader.PathOf("poses") + "." + state, file_, result_);
       if (!poseReader.isObject()) {
         continue;
       }
@@ -200,9 +200,9 @@ class ManifestParser {
           poseReader.Error(poseReader.PathOf(part), "not a part of the rig");
           continue;
         }
-        JsonFieldReader fields(values, poseReader.PathOf(part), file_, result_);
+        JsonReader fields(values, poseReader.PathOf(part), file_, result_);
         PartPose partPose;
-        fields.Float("rotation", partPose.rotation);
+        fields.Read("rotation", partPose.rotation);
         if (fields.isObject()) {
           ReadVector(fields, values, "move", partPose.move, false);
         }
@@ -241,10 +241,10 @@ std::optional<SpriteManifest> SpriteManifest::Load(std::string_view text, std::s
                                                    const std::filesystem::path& assetDir,
                                                    DataLoadResult& result) {
   std::optional<SpriteManifest> manifest;
-  JsonFieldReader::Read(text, file, result,
-                        [&](const json& document, const std::string& name, DataLoadResult& found) {
-                          manifest = FromDocument(document, name, assetDir, found);
-                        });
+  JsonReader::Parse(text, file, result,
+                    [&](const json& document, const std::string& name, DataLoadResult& found) {
+                      manifest = FromDocument(document, name, assetDir, found);
+                    });
   return manifest;
 }
 
@@ -252,10 +252,10 @@ std::optional<SpriteManifest> SpriteManifest::LoadFile(const std::filesystem::pa
                                                        const std::filesystem::path& assetDir,
                                                        DataLoadResult& result) {
   std::optional<SpriteManifest> manifest;
-  JsonFieldReader::ReadFile(
-      path, result, [&](const json& document, const std::string& name, DataLoadResult& found) {
-        manifest = FromDocument(document, name, assetDir, found);
-      });
+  JsonReader::ParseFile(path, result,
+                        [&](const json& document, const std::string& name, DataLoadResult& found) {
+                          manifest = FromDocument(document, name, assetDir, found);
+                        });
   return manifest;
 }
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/math/Vector2.h"
-#include "game/levels/DataLoadResult.h"
+#include "game/core/DataLoadResult.h"
 #include "game/levels/ManifestSprite.h"
 #include "game/levels/PartPose.h"
 

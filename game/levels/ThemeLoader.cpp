@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/JsonReader.h"
 #include "game/core/StringVariable.h"
 #include "game/levels/CountryThemeCollectionSO.h"
 #include "game/levels/CountryThemeSO.h"
-#include "game/levels/JsonFieldReader.h"
 
 namespace game {
 namespace {
@@ -33,7 +33,7 @@ class ThemeParser {
       : file_(std::move(file)), lookup_(lookup), result_(result) {}
 
   void ParseDocument(const nlohmann::json& document) {
-    JsonFieldReader root(document, {}, file_, result_);
+    JsonReader root(document, {}, file_, result_);
     if (!root.isObject()) {
       return;
     }
@@ -53,7 +53,7 @@ class ThemeParser {
 
  private:
   void ParseEntry(const nlohmann::json& value, std::string path) {
-    JsonFieldReader reader(value, std::move(path), file_, result_);
+    JsonReader reader(value, std::move(path), file_, result_);
     if (!reader.isObject()) {
       return;
     }
@@ -81,20 +81,20 @@ class ThemeParser {
 
   void ParseTheme(const nlohmann::json& value, std::string path) {
     ParsedTheme& theme = themes.emplace_back();
-    JsonFieldReader reader(value, std::move(path), file_, result_);
+    JsonReader reader(value, std::move(path), file_, result_);
     if (!reader.isObject()) {
       return;
     }
-    if (reader.String("name", theme.name, true)) {
+    if (reader.Read("name", theme.name, true)) {
       if (theme.name.empty()) {
         reader.Error(reader.PathOf("name"), "must not be empty");
       } else if (!themeNames_.insert(theme.name).second) {
         reader.Error(reader.PathOf("name"),
-                     "theme " + JsonFieldReader::Quote(theme.name) + " is defined twice");
+                     "theme " + JsonReader::Quote(theme.name) + " is defined twice");
       }
     }
     std::string backgroundId;
-    if (reader.String("background_id", backgroundId)) {
+    if (reader.Read("background_id", backgroundId)) {
       if (backgroundId.empty()) {
         reader.Error(reader.PathOf("background_id"),
                      "must not be empty (leave the key out to keep the picture)");
@@ -136,7 +136,7 @@ class ThemeParser {
 
   // Whether the column's type was read.
   bool ParseColumn(const nlohmann::json& value, std::string path, BuildingColumnClass& column) {
-    JsonFieldReader reader(value, std::move(path), file_, result_);
+    JsonReader reader(value, std::move(path), file_, result_);
     const bool typed = reader.Enum("type", column.buildingColumnType, ParseBuildingColumnType,
                                    "building column type", true);
     for (const engine::Template* tpl : Templates(reader, "buildings")) {
@@ -148,25 +148,25 @@ class ThemeParser {
 
   // Whether the backdrop's type was read.
   bool ParseBackdrop(const nlohmann::json& value, std::string path, BackdropClass& backdrop) {
-    JsonFieldReader reader(value, std::move(path), file_, result_);
+    JsonReader reader(value, std::move(path), file_, result_);
     const bool typed =
         reader.Enum("type", backdrop.backdropType, ParseBackdropType, "backdrop type", true);
     for (const engine::Template* tpl : Templates(reader, "bg_buildings")) {
       backdrop.bgbuildingsPrefabs.emplace_back(tpl);
     }
-    reader.Float("bg_building_distance", backdrop.bgBuildingDistance);
-    reader.Float("building_spread_distance", backdrop.buildingSpreadDistance);
-    reader.Float("random_min_height", backdrop.randomMinHeight);
-    reader.Float("random_max_height", backdrop.randomMaxHeight);
+    reader.Read("bg_building_distance", backdrop.bgBuildingDistance);
+    reader.Read("building_spread_distance", backdrop.buildingSpreadDistance);
+    reader.Read("random_min_height", backdrop.randomMinHeight);
+    reader.Read("random_max_height", backdrop.randomMaxHeight);
     reader.RejectUnknownKeys();
     return typed;
   }
 
   // The templates a required, non-empty list of names resolves to.
-  std::vector<const engine::Template*> Templates(JsonFieldReader& reader, std::string_view key) {
+  std::vector<const engine::Template*> Templates(JsonReader& reader, std::string_view key) {
     std::vector<const engine::Template*> found;
     std::vector<std::string> names;
-    if (!reader.StringList(key, names, true)) {
+    if (!reader.Read(key, names, true)) {
       return found;
     }
     if (names.empty()) {
@@ -175,7 +175,7 @@ class ThemeParser {
     for (std::size_t i = 0; i < names.size(); ++i) {
       const engine::Template* tpl = lookup_ ? lookup_(names[i]) : nullptr;
       if (tpl == nullptr) {
-        reader.Error(reader.PathOf(key, i), "unknown template " + JsonFieldReader::Quote(names[i]));
+        reader.Error(reader.PathOf(key, i), "unknown template " + JsonReader::Quote(names[i]));
       } else {
         found.push_back(tpl);
       }
@@ -192,9 +192,8 @@ class ThemeParser {
 
 // Parses the themes, then creates them and replaces the collection's entries when nothing is
 // wrong.
-JsonFieldReader::DocumentReader ReadThemes(const TemplateLookup& lookup,
-                                           engine::AssetRegistry& assets,
-                                           CountryThemeCollectionSO& collection) {
+JsonReader::DocumentReader ReadThemes(const TemplateLookup& lookup, engine::AssetRegistry& assets,
+                                      CountryThemeCollectionSO& collection) {
   return [&lookup, &assets, &collection](const nlohmann::json& document, const std::string& file,
                                          DataLoadResult& result) {
     ThemeParser parser(file, lookup, result);
@@ -230,13 +229,13 @@ JsonFieldReader::DocumentReader ReadThemes(const TemplateLookup& lookup,
 DataLoadResult ThemeLoader::Load(std::string_view text, std::string_view file,
                                  const TemplateLookup& lookup, engine::AssetRegistry& assets,
                                  CountryThemeCollectionSO& collection) {
-  return JsonFieldReader::Load(text, file, ReadThemes(lookup, assets, collection));
+  return JsonReader::Load(text, file, ReadThemes(lookup, assets, collection));
 }
 
 DataLoadResult ThemeLoader::LoadFile(const std::filesystem::path& path,
                                      const TemplateLookup& lookup, engine::AssetRegistry& assets,
                                      CountryThemeCollectionSO& collection) {
-  return JsonFieldReader::LoadFile(path, ReadThemes(lookup, assets, collection));
+  return JsonReader::LoadFile(path, ReadThemes(lookup, assets, collection));
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/core/AssetRegistry.h"
-#include "game/levels/DataLoadResult.h"
+#include "game/core/DataLoadResult.h"
 #include "game/levels/TemplateLookup.h"
 
 namespace game {

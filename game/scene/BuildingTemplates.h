@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levels/DataLoadResult.h"
+#include "game/core/DataLoadResult.h"
 
 namespace engine {
 class AssetRegistry;

@@ -29,6 +29,7 @@
 #include "game/core/DynamicPoolSO.h"
 #include "game/core/GameEvent.h"
 #include "game/core/GameEventListener.h"
+#include "game/core/JsonReader.h"
 #include "game/core/ParticleSystemGameEventListener.h"
 #include "game/core/ParticleSystemVector3GameEventListener.h"
 #include "game/core/StringVariable.h"
@@ -38,7 +39,6 @@
 #include "game/gameplay/Background.h"
 #include "game/gameplay/BackgroundItem.h"
 #include "game/gameplay/BackgroundSpawner.h"
-#include "game/gameplay/BackgroundTemplates.h"
 #include "game/gameplay/Building.h"
 #include "game/gameplay/BuildingScoreTrigger.h"
 #include "game/gameplay/BuildingSpawner.h"
@@ -56,12 +56,12 @@
 #include "game/gameplay/ScoreEffect.h"
 #include "game/gameplay/SimulationWindow.h"
 #include "game/levels/CountryThemeCollectionSO.h"
-#include "game/levels/JsonFieldReader.h"
 #include "game/levels/LevelCollectionSO.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/ThemeLoader.h"
 #include "game/network/Preloader.h"
 #include "game/scene/ArtLoader.h"
+#include "game/scene/BackgroundTemplates.h"
 #include "game/scene/BuildingTemplates.h"
 #include "game/scene/MenuBuilder.h"
 #include "game/scene/PlayerPrefRecordStore.h"
@@ -129,7 +129,7 @@ bool GameSceneBuilder::LoadData() {
   }
   art_ = std::make_unique<ArtLoader>(*services_.textures, *manifest_);
   const DataLoadResult buildings = BuildingTemplates::Register(assets, *art_);
-  JsonFieldReader::LogAll(buildings);
+  JsonReader::LogAll(buildings);
   Append(errors_, buildings);
 
   particles_ = &assets.Create<ParticlesSO>("ParticlesSO");
@@ -144,7 +144,7 @@ bool GameSceneBuilder::LoadData() {
   skins_ = &assets.Create<SkinCollection>("skins.json");
   DataLoadResult skins;
   const std::optional<std::string> skinText =
-      JsonFieldReader::ReadText(data / "skins.json", "skins.json", skins);
+      JsonReader::ReadText(data / "skins.json", "skins.json", skins);
   if (skinText && !skins_->LoadArray(*skinText)) {
     skins.errors.push_back("skins.json: the skins do not read (see the log)");
   }
@@ -171,6 +171,8 @@ void GameSceneBuilder::CreateAssets() {
   playerPrefs_ = &assets.Create<PlayerPrefSO>("PlayerPrefSO");
   pool_ = &assets.Create<DynamicPoolSO>("DynamicPoolSO");
   playerPrefs_->Attach(*services_.preferences, *services_.credentials);
+  playerPrefs_->SetStartLanguage(&LocalizationService::ShowStartLanguage);
+  playerPrefs_->SetLastStage(LevelCollectionSO::MAX_STAGE);
   recordStore_ = std::make_unique<PlayerPrefRecordStore>(*playerPrefs_);
   channels_ = SceneChannels::Create(assets);
   auto menuID = [&assets](const char* id) {
@@ -407,11 +409,10 @@ void GameSceneBuilder::BuildAudio() {
       }));
   audioManager_->sfxAudioSourcePrefab = engine::TemplateOf<engine::AudioSource>(&source);
 
-  Answer(audioObject, channels_.initManagerEvent, audioManager_, &AudioManager::Init);
-  Answer(audioObject, channels_.updateSfxVolumeEvent, audioManager_,
-         &AudioManager::UpdateSfxVolume);
-  Answer(audioObject, channels_.updateBgmVolumeEvent, audioManager_,
-         &AudioManager::UpdateBgmVolume);
+  Answer(audioObject, audioManager_,
+         {{channels_.initManagerEvent, &AudioManager::Init},
+          {channels_.updateSfxVolumeEvent, &AudioManager::UpdateSfxVolume},
+          {channels_.updateBgmVolumeEvent, &AudioManager::UpdateBgmVolume}});
   AnswerTyped<AudioSOGameEventListener>(audioObject, channels_.playSfxEvent, audioManager_,
                                         &AudioManager::PlaySfx);
   AnswerTyped<AudioSOGameEventListener>(audioObject, channels_.stopSfxEvent, audioManager_,
@@ -462,14 +463,15 @@ void GameSceneBuilder::BuildFlow() {
   g.mouseDownEvent = channels_.mouseDownEvent;
   g.playerController = playerController_;
   g.cameraManager = cameraManager_;
-  Answer(flowObject, channels_.gameStartEvent, gameScene_, &GameScene::GameStart);
-  Answer(flowObject, channels_.gamePendingEvent, gameScene_, &GameScene::GamePending);
-  Answer(flowObject, channels_.gameRestartEvent, gameScene_, &GameScene::GamePending);
-  Answer(flowObject, channels_.gameOverEvent, gameScene_, &GameScene::GameOver);
-  Answer(flowObject, channels_.revivePlayerEvent, gameScene_, &GameScene::RevivePlayer);
-  Answer(flowObject, channels_.levelCompleteEvent, gameScene_, &GameScene::LevelComplete);
-  // Raised once at start-up, after the managers' init: the menus are registered by then.
-  Answer(flowObject, channels_.enterSceneEvent, gameScene_, &GameScene::Init);
+  Answer(flowObject, gameScene_,
+         {{channels_.gameStartEvent, &GameScene::GameStart},
+          {channels_.gamePendingEvent, &GameScene::GamePending},
+          {channels_.gameRestartEvent, &GameScene::GamePending},
+          {channels_.gameOverEvent, &GameScene::GameOver},
+          {channels_.revivePlayerEvent, &GameScene::RevivePlayer},
+          {channels_.levelCompleteEvent, &GameScene::LevelComplete},
+          // Raised once at start-up, after the managers' init: the menus are registered by then.
+          {channels_.enterSceneEvent, &GameScene::Init}});
   // The character is dressed as the managers start: the record and the skins are read by then,
   // and the stage (with the character) is laid out only afterwards, on entering the scene.
   {

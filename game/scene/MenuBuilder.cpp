@@ -8,6 +8,7 @@
 #include "engine/app/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontRegistry.h"
@@ -24,7 +25,7 @@
 #include "game/core/StringVariable.h"
 #include "game/core/Vector2ScoreDataGameEventListener.h"
 #include "game/gameplay/ScoreEffect.h"
-#include "game/levels/LevelMenu.h"
+#include "game/scene/PopupTemplate.h"
 #include "game/scene/SceneChannels.h"
 #include "game/scene/SceneWiring.h"
 #include "game/ui/AskReviewMenu.h"
@@ -32,6 +33,8 @@
 #include "game/ui/GameOverMenu.h"
 #include "game/ui/InGameUi.h"
 #include "game/ui/LevelCompleteMenu.h"
+#include "game/ui/LevelItem.h"
+#include "game/ui/LevelMenu.h"
 #include "game/ui/MenuArt.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/MessageMenu.h"
@@ -73,7 +76,10 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
 
   const AudioSO* openSound = assets.Find<AudioSO>(MENU_OPEN_SOUND);
   const AudioSO* closeSound = assets.Find<AudioSO>(MENU_CLOSE_SOUND);
-  auto menu = [&](Menu& m, StringVariable* id, bool backKey, bool sounds = true) {
+  // Keeps a built menu in its layout slot and gives it its id, the menu channels and sounds.
+  auto menu = [&](auto*& slot, auto& m, StringVariable* id, bool backKey,
+                  bool sounds = true) -> decltype(m) {
+    slot = &m;
     m.id = id;
     m.onCloseMenuEvent = channels.onCloseMenuEvent;
     m.openMenuEvent = channels.openMenuEvent;
@@ -81,17 +87,16 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
     m.closeMenuAudioSO = sounds ? closeSound : nullptr;
     m.canCloseWithAndroidBackButton = backKey;
     layout.menus.push_back(&m);
+    return m;
   };
 
   // The in-play display: a run passes through it without a sound.
-  InGameUi& inGame = InGameUi::Build(root, art);
-  layout.inGameUi = &inGame;
-  menu(inGame, ids.inGameUi, false, false);
+  InGameUi& inGame = menu(layout.inGameUi, InGameUi::Build(root, art), ids.inGameUi, false, false);
   inGame.levelCompleteEvent = channels.levelCompleteEvent;
   inGame.playerStateSO = in.playerState;
   inGame.gameStateSO = in.gameState;
   inGame.dynamicPoolSO = in.pool;
-  ScoreEffect::TemplateSettings popups;
+  PopupTemplate::Settings popups;
   popups.audioPlaySfxEvent = channels.playSfxEvent;
   popups.scorePointAudioSO = assets.Find<AudioSO>(SCORE_SOUND);
   popups.dynamicPoolSO = in.pool;
@@ -106,7 +111,7 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
       locale.chineseFontAsset = fonts->Get(engine::FontRole::Chinese, true);
     };
   }
-  inGame.scoreEffectPrefab = &ScoreEffect::CreateTemplate(assets, "ScoreEffect", std::move(popups));
+  inGame.scoreEffectPrefab = &PopupTemplate::Register(assets, "ScoreEffect", std::move(popups));
   inGame.startScoreEffect = [](GameObject& popup, engine::Vector2 position, ScoreData data) {
     if (auto* effect = popup.GetComponent<ScoreEffect>()) {
       effect->Init(position, data);
@@ -120,21 +125,17 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   AnswerTyped<Vector2ScoreDataGameEventListener>(
       inGame.gameObject(), channels.spawnScoreEffectEvent, &inGame, &InGameUi::SpawnScore);
 
-  StartMenu& start = StartMenu::Build(root, art);
-  layout.startMenu = &start;
-  menu(start, ids.startMenu, false);
+  StartMenu& start = menu(layout.startMenu, StartMenu::Build(root, art), ids.startMenu, false);
   start.gameStartEvent = channels.gameStartEvent;
   start.playerPrefSO = in.playerPrefs;
   start.levelMenuID = ids.levelMenu;
   start.settingsMenuID = ids.settingsMenu;
-  start.soundButton->playerPrefSO = in.playerPrefs;
-  start.soundButton->updateSfxVolumeEvent = channels.updateSfxVolumeEvent;
-  start.soundButton->updateBgmVolumeEvent = channels.updateBgmVolumeEvent;
+  WireSoundButton(*start.soundButton, in.playerPrefs, channels.updateSfxVolumeEvent,
+                  channels.updateBgmVolumeEvent);
   Answer(start.gameObject(), channels.refreshPlayerInfoEvent, &start, &StartMenu::UpdatePlayerInfo);
 
-  GameOverMenu& gameOver = GameOverMenu::Build(root, art);
-  layout.gameOverMenu = &gameOver;
-  menu(gameOver, ids.gameOverMenu, false);
+  GameOverMenu& gameOver =
+      menu(layout.gameOverMenu, GameOverMenu::Build(root, art), ids.gameOverMenu, false);
   gameOver.gameStateSO = in.gameState;
   gameOver.playerStateSO = in.playerState;
   gameOver.gamePendingEvent = channels.gamePendingEvent;
@@ -154,49 +155,42 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
     layout.reviveVideoButton = &video;
   }
 
-  LevelCompleteMenu& complete = LevelCompleteMenu::Build(root, art);
-  layout.levelCompleteMenu = &complete;
-  menu(complete, ids.levelCompleteMenu, false);
+  LevelCompleteMenu& complete = menu(layout.levelCompleteMenu, LevelCompleteMenu::Build(root, art),
+                                     ids.levelCompleteMenu, false);
   complete.gameStateSO = in.gameState;
   complete.playerStateSO = in.playerState;
   complete.playerPrefSO = in.playerPrefs;
   complete.askReviewMenuID = ids.askReviewMenu;
   complete.gamePendingEvent = channels.gamePendingEvent;
 
+  const engine::Template& levelItem =
+      RegisterLevelItem(assets, art, in.gameState, in.playerPrefs, channels.gameRestartEvent);
   LevelMenu& levels =
-      LevelMenu::Build(root, art, assets, in.gameState, in.playerPrefs, channels.gameRestartEvent);
-  layout.levelMenu = &levels;
-  menu(levels, ids.levelMenu, true);
+      menu(layout.levelMenu, LevelMenu::Build(root, art, levelItem), ids.levelMenu, true);
+  levels.playerPrefSO = in.playerPrefs;
   levels.dynamicPoolSO = in.pool;
 
   SettingsMenu::Parts settingsParts;
   settingsParts.fonts = in.fonts;
   settingsParts.sprites = in.uiSprites;
   settingsParts.canvasScale = canvasScale;
-  settingsParts.playerPrefSO = in.playerPrefs;
-  settingsParts.updateLocaleEvent = channels.updateLocaleEvent;
-  settingsParts.updateSfxVolumeEvent = channels.updateSfxVolumeEvent;
-  settingsParts.updateBgmVolumeEvent = channels.updateBgmVolumeEvent;
-  SettingsMenu& settings = SettingsMenu::Build(root, settingsParts);
-  layout.settingsMenu = &settings;
-  menu(settings, ids.settingsMenu, true);
+  SettingsMenu& settings =
+      menu(layout.settingsMenu, SettingsMenu::Build(root, settingsParts), ids.settingsMenu, true);
+  WireSettingsMenu(settings, in.playerPrefs, channels.updateLocaleEvent,
+                   channels.updateSfxVolumeEvent, channels.updateBgmVolumeEvent);
 
-  AskReviewMenu& review = AskReviewMenu::Build(root, art);
-  layout.askReviewMenu = &review;
   // The back key closes the prompt without an answer: it comes again at the next chance.
-  menu(review, ids.askReviewMenu, true);
+  AskReviewMenu& review =
+      menu(layout.askReviewMenu, AskReviewMenu::Build(root, art), ids.askReviewMenu, true);
   review.playerPrefSO = in.playerPrefs;
 
-  MessageMenu& message = MessageMenu::Build(root, art);
-  layout.messageMenu = &message;
-  menu(message, ids.messageMenu, true);
+  menu(layout.messageMenu, MessageMenu::Build(root, art), ids.messageMenu, true);
 
   // The blocker: a clear cover over everything while the player waits on the server.
   Blocker& blocker = MenuArt::CreateMenu<Blocker>("Blocker", root);
   blocker.gameObject().AddComponent<engine::UiImage>().SetColor({0.0f, 0.0f, 0.0f, 0.0f});
   blocker.gameObject().SetActive(false);
-  layout.blocker = &blocker;
-  menu(blocker, ids.blocker, false, false);
+  menu(layout.blocker, blocker, ids.blocker, false, false);
 
   // The background preload's label, at the foot of the screen over every menu.
   engine::UiText& loading = art.Text("PreloadLoadingText", root, "", 40, {0.5f, 0}, {0, 60},
@@ -261,6 +255,47 @@ void MenuBuilder::StyleLabelsByScript(engine::Canvas& canvas, const engine::Font
     locale.englishFontAsset = fonts.Get(engine::FontRole::Latin, bold);
     locale.chineseFontAsset = bold ? chineseBold : chinese;
     listener.GetResponse().Add(&locale, &LocaleText::UpdateLocalization);
+  }
+}
+
+const engine::Template& MenuBuilder::RegisterLevelItem(engine::AssetRegistry& assets,
+                                                       const MenuArt& art, GameStateSO* gameState,
+                                                       PlayerPrefSO* prefs,
+                                                       GameEvent* gameRestartEvent) {
+  return assets.Create<engine::Template>(
+      "LevelItem",
+      engine::Template::Recipe([art, gameState, prefs, gameRestartEvent](
+                                   engine::Scene&, engine::Transform* parent) -> GameObject& {
+        LevelItem& item = LevelMenu::BuildLevelItem(art, parent);
+        item.gameStateSO = gameState;
+        item.playerPrefSO = prefs;
+        item.gameRestartEvent = gameRestartEvent;
+        return item.gameObject();
+      }));
+}
+
+void MenuBuilder::WireSoundButton(SoundButton& sound, PlayerPrefSO* prefs,
+                                  GameEvent* updateSfxVolumeEvent,
+                                  GameEvent* updateBgmVolumeEvent) {
+  sound.playerPrefSO = prefs;
+  sound.updateSfxVolumeEvent = updateSfxVolumeEvent;
+  sound.updateBgmVolumeEvent = updateBgmVolumeEvent;
+}
+
+void MenuBuilder::WireSettingsMenu(SettingsMenu& menu, PlayerPrefSO* prefs,
+                                   GameEvent* updateLocaleEvent, GameEvent* updateSfxVolumeEvent,
+                                   GameEvent* updateBgmVolumeEvent) {
+  menu.playerPrefSO = prefs;
+  menu.updateLocaleEvent = updateLocaleEvent;
+  if (menu.soundButton != nullptr) {
+    WireSoundButton(*menu.soundButton, prefs, updateSfxVolumeEvent, updateBgmVolumeEvent);
+  }
+  if (updateLocaleEvent != nullptr) {
+    auto& listener = menu.gameObject().AddComponent<GameEventListener>();
+    listener.SetGameEvent(updateLocaleEvent);
+    for (LocaleText* locale : menu.localeTexts) {
+      listener.GetResponse().Add(locale, &LocaleText::UpdateLocalization);
+    }
   }
 }
 

@@ -3,9 +3,11 @@
 #include "game/scene/MenuLayout.h"
 
 namespace engine {
+class AssetRegistry;
 class Canvas;
 class Engine;
 class FontRegistry;
+class Template;
 class UiSprites;
 }  // namespace engine
 
@@ -16,7 +18,10 @@ class GameEvent;
 class GameStateSO;
 class PlayerPrefSO;
 class PlayerStateSO;
+class SettingsMenu;
+class SoundButton;
 class StringVariable;
+struct MenuArt;
 struct SceneChannels;
 
 // The menus of the scene under one UI canvas, built from the menu art, wired to the scene's
@@ -50,6 +55,21 @@ class MenuBuilder {
 
   // Builds the canvas, the menus and the manager; call inside a Scene::Batch.
   static MenuLayout Build(const Inputs& in);
+
+  // The level list's stage button template, "LevelItem": the list's layout of a button that
+  // plays its stage through gameRestartEvent.
+  static const engine::Template& RegisterLevelItem(engine::AssetRegistry& assets,
+                                                   const MenuArt& art, GameStateSO* gameState,
+                                                   PlayerPrefSO* prefs,
+                                                   GameEvent* gameRestartEvent);
+  // The sound switch's store and volume channels.
+  static void WireSoundButton(SoundButton& sound, PlayerPrefSO* prefs,
+                              GameEvent* updateSfxVolumeEvent, GameEvent* updateBgmVolumeEvent);
+  // The settings menu's store and channels, its sound switch, and its titles answering the
+  // locale-changed channel.
+  static void WireSettingsMenu(SettingsMenu& menu, PlayerPrefSO* prefs,
+                               GameEvent* updateLocaleEvent, GameEvent* updateSfxVolumeEvent,
+                               GameEvent* updateBgmVolumeEvent);
 
  private:
   // Every label of the canvas takes the font of the current language's script.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include "engine/scene/GameObject.h"
 #include "game/core/GameEvent.h"
 #include "game/core/GameEventListener.h"
@@ -13,6 +16,15 @@ void Answer(engine::GameObject& holder, GameEvent* channel, Owner* target, Metho
   auto& listener = holder.AddComponent<GameEventListener>();
   listener.SetGameEvent(channel);
   listener.GetResponse().Add(target, method);
+}
+
+// A table of the same: holder answers each row's channel with target's method of that row.
+template <class Owner>
+void Answer(engine::GameObject& holder, Owner* target,
+            std::initializer_list<std::pair<GameEvent*, void (Owner::*)()>> rows) {
+  for (const auto& [channel, method] : rows) {
+    Answer(holder, channel, target, method);
+  }
 }
 
 template <class Listener, class Channel, class Owner, class Method>

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/math/Vector2.h"
-#include "game/gameplay/ScoreData.h"
+#include "game/core/ScoreData.h"
 #include "game/ui/Menu.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/core/GameEvent.h"
-#include "game/data/GameUtil.h"
+#include "game/core/GameUtil.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/gameplay/PlayerStateSO.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/UiSprites.h"
 #include "engine/ui/UiText.h"
 #include "game/core/GameEvent.h"
-#include "game/data/GameUtil.h"
+#include "game/core/GameUtil.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/ui/localization/StringExtension.h"
 

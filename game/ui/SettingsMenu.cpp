@@ -16,7 +16,6 @@
 #include "engine/ui/UiSprites.h"
 #include "engine/ui/UiText.h"
 #include "game/core/GameEvent.h"
-#include "game/core/GameEventListener.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/ui/SoundButton.h"
 #include "game/ui/localization/LocaleText.h"
@@ -87,11 +86,6 @@ constexpr std::array<LanguageChoice, 3> LANGUAGES{{{"EN", "English", FontRole::L
                                                    {"ZH_CN", "简体中文", FontRole::Chinese},
                                                    {"ZH_TW", "繁體中文", FontRole::Chinese}}};
 
-// Places an element by its top-left corner and size, measured from its parent's top-left.
-void At(RectTransform& rt, float x, float top, float w, float h) {
-  rt.Place({0, 1}, {0, 1}, {x, -top}, {w, h});
-}
-
 class Builder {
  public:
   explicit Builder(const SettingsMenu::Parts& parts) : parts_(parts) {}
@@ -146,8 +140,6 @@ SettingsMenu& SettingsMenu::Build(engine::Transform& parent, const Parts& parts)
   RectTransform& root = UiBuilder::CreateElement("SettingsMenu", parent);
   root.StretchToParent();
   SettingsMenu& menu = root.gameObject().AddComponent<SettingsMenu>();
-  menu.playerPrefSO = parts.playerPrefSO;
-  menu.updateLocaleEvent = parts.updateLocaleEvent;
 
   // The dimmed backdrop takes the touches meant for the menus underneath.
   UiImage& dim =
@@ -161,7 +153,7 @@ SettingsMenu& SettingsMenu::Build(engine::Transform& parent, const Parts& parts)
 
   UiText& title =
       b.LocalizedLabel("Title", face, "Settings", 76, true, INK, TextAnchor::MiddleCenter);
-  At(*title.rectTransform(), 120, 52, PANEL_WIDTH - 240, 110);
+  title.rectTransform()->PlaceFromTopLeft(120, 52, PANEL_WIDTH - 240, 110);
 
   engine::Button& close =
       UiBuilder::CreateButton("SettingsCloseButton", face, "", b.Sprite("button_round"));
@@ -176,10 +168,10 @@ SettingsMenu& SettingsMenu::Build(engine::Transform& parent, const Parts& parts)
 
   UiText& languageLabel = b.LocalizedLabel("LanguageLabel", face, "Language", 50, true, SECTION_INK,
                                            TextAnchor::MiddleCenter);
-  At(*languageLabel.rectTransform(), 100, 190, PANEL_WIDTH - 200, 70);
+  languageLabel.rectTransform()->PlaceFromTopLeft(100, 190, PANEL_WIDTH - 200, 70);
 
   RectTransform& toggles = UiBuilder::CreateElement("LanguageToggles", face);
-  At(toggles, 100, 280, PANEL_WIDTH - 200, 3 * 150);
+  toggles.PlaceFromTopLeft(100, 280, PANEL_WIDTH - 200, 3 * 150);
   engine::ToggleGroup& group = toggles.gameObject().AddComponent<engine::ToggleGroup>();
   const engine::Sprite* inactiveTab = b.Sprite("tab_inactive");
   const engine::Sprite* activeTab = b.Sprite("tab_active");
@@ -187,7 +179,7 @@ SettingsMenu& SettingsMenu::Build(engine::Transform& parent, const Parts& parts)
   for (const LanguageChoice& language : LANGUAGES) {
     UiImage& background = UiBuilder::CreateImage(language.code, toggles.transform());
     Builder::Slice(background, inactiveTab, {34, 34, 34, 34});
-    At(*background.rectTransform(), 0, top, PANEL_WIDTH - 200, 124);
+    background.rectTransform()->PlaceFromTopLeft(0, top, PANEL_WIDTH - 200, 124);
     UiImage& selected = UiBuilder::CreateImage("Selected", background.transform());
     Builder::Slice(selected, activeTab, {34, 34, 34, 34});
     selected.rectTransform()->StretchToParent();
@@ -213,22 +205,13 @@ SettingsMenu& SettingsMenu::Build(engine::Transform& parent, const Parts& parts)
 
   UiText& soundLabel =
       b.LocalizedLabel("SoundLabel", face, "Sound", 56, true, INK, TextAnchor::MiddleLeft);
-  At(*soundLabel.rectTransform(), 130, 780, 420, 160);
+  soundLabel.rectTransform()->PlaceFromTopLeft(130, 780, 420, 160);
   SoundButton& sound = SoundButton::Build(
       face, {b.Sprite("button_round"), b.Sprite("icon_sound_on"), b.Sprite("icon_sound_off")});
-  At(*sound.gameObject().GetComponent<RectTransform>(), PANEL_WIDTH - 130 - 160, 780, 160, 160);
-  sound.playerPrefSO = parts.playerPrefSO;
-  sound.updateSfxVolumeEvent = parts.updateSfxVolumeEvent;
-  sound.updateBgmVolumeEvent = parts.updateBgmVolumeEvent;
-
-  // The titles take the new script's font when the language changes.
-  if (parts.updateLocaleEvent != nullptr) {
-    GameEventListener& listener = root.gameObject().AddComponent<GameEventListener>();
-    listener.SetGameEvent(parts.updateLocaleEvent);
-    for (LocaleText* locale : b.localeTexts()) {
-      listener.GetResponse().Add(locale, &LocaleText::UpdateLocalization);
-    }
-  }
+  sound.gameObject().GetComponent<RectTransform>()->PlaceFromTopLeft(PANEL_WIDTH - 130 - 160, 780,
+                                                                     160, 160);
+  menu.soundButton = &sound;
+  menu.localeTexts = b.localeTexts();
   return menu;
 }
 

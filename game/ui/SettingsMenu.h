@@ -15,7 +15,9 @@ class UiSprites;
 namespace game {
 
 class GameEvent;
+class LocaleText;
 class PlayerPrefSO;
+class SoundButton;
 
 // The settings menu: a row of language toggles, each on a scene object named by its language
 // code ("EN", "ZH_CN", "ZH_TW"), and the sound switch. Picking a language switches the service,
@@ -28,6 +30,10 @@ class SettingsMenu : public Menu {
   PlayerPrefSO* playerPrefSO = nullptr;
   std::vector<engine::Toggle*> localeButtons;
   GameEvent* updateLocaleEvent = nullptr;
+  // The sound switch; the scene sets its store and channels.
+  SoundButton* soundButton = nullptr;
+  // The titles, which take the new script's font when the scene's locale-changed channel fires.
+  std::vector<LocaleText*> localeTexts;
 
   void Init() override;
   void CloseMenu() override;
@@ -40,17 +46,13 @@ class SettingsMenu : public Menu {
     const engine::FontRegistry* fonts = nullptr;
     engine::UiSprites* sprites = nullptr;
     float canvasScale = 1.0f;
-    PlayerPrefSO* playerPrefSO = nullptr;
-    GameEvent* updateLocaleEvent = nullptr;
-    GameEvent* updateSfxVolumeEvent = nullptr;
-    GameEvent* updateBgmVolumeEvent = nullptr;
   };
   // Builds the menu under parent (the canvas) as "SettingsMenu", stretched over it: a dimmed
   // backdrop, a panel with the localized title "Settings", the close button
   // "SettingsCloseButton", the "Language" toggles "EN", "ZH_CN", "ZH_TW" (each named in its own
-  // language and script) and the "Sound" switch "SoundButton". Titles restyle their font on the
-  // locale-changed channel. The caller sets id and the menu channels, and hands the menu to the
-  // menu manager, which hides it and calls Init.
+  // language and script) and the "Sound" switch "SoundButton". The caller sets id, the store
+  // and the channels (the sound switch's too), answers the locale-changed channel with the
+  // titles, and hands the menu to the menu manager, which hides it and calls Init.
   static SettingsMenu& Build(engine::Transform& parent, const Parts& parts);
 
  private:

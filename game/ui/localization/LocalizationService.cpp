@@ -96,6 +96,33 @@ void LocalizationService::SetLocalization(std::string_view code) {
   SafetyAction::SafeInvoke(OnChangeLocalization);
 }
 
+std::optional<std::string> LocalizationService::ShowStartLanguage(
+    const std::optional<std::string>& chosen) {
+  LocalizationService* service = Instance();
+  if (service == nullptr) {
+    return std::nullopt;
+  }
+  std::string language;
+  std::string why;
+  if (chosen) {
+    language = *chosen;
+    why = "the language chosen in the settings";
+  } else {
+    const engine::Device* device = service->engine().Find<engine::Device>();
+    const engine::DeviceLanguage deviceLanguage =
+        device != nullptr ? device->language() : engine::DeviceLanguage{"en", ""};
+    language = std::string(LanguageCodeName(SystemLanguage::ToLanguageCode(deviceLanguage)));
+    why = "the device language " + Printable(deviceLanguage.language) +
+          (deviceLanguage.country.empty() ? "" : "_" + Printable(deviceLanguage.country));
+  }
+  service->SetLocalization(language);
+  // A code the game does not know falls back to the default table, which SetLocalization says.
+  if (service->Localization() == language) {
+    engine::Log::Info("Texts in " + language + ": " + why);
+  }
+  return language;
+}
+
 std::string LocalizationService::MissingText(std::string_view key) {
   if (key.empty()) {
     return "[EMPTY]";

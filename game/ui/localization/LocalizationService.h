@@ -39,6 +39,10 @@ class LocalizationService : public MonoSingleton<LocalizationService> {
   // gives an empty one), stores the code under "localization" and notifies the subscribers once.
   void SetLocalization(std::string_view code);
 
+  // The language a start opens in: chosen (the player's stored code) or else the device's. Shows
+  // it through the running service and gives the code; none while no service runs.
+  static std::optional<std::string> ShowStartLanguage(const std::optional<std::string>& chosen);
+
   // "Localization/" followed by the current code.
   static std::string LocalizationFilePath();
 

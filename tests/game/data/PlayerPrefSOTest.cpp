@@ -19,6 +19,7 @@
 #include "game/data/PlayerPrefSO.h"
 #include "game/data/TokenModel.h"
 #include "game/data/UserModel.h"
+#include "game/levels/LevelCollectionSO.h"
 #include "game/ui/localization/LocalizationService.h"
 #include "tests/engine/storage/ScopedEnv.h"
 #include "tests/engine/storage/TempDir.h"
@@ -78,6 +79,8 @@ class PlayerPrefCase : public ::testing::Test {
     engine.Provide<engine::KeyValueStore>(store.get());
     prefs = &engine.assets().Create<PlayerPrefSO>("PlayerPrefSO");
     prefs->Attach(*store, *credentials);
+    prefs->SetStartLanguage(&game::LocalizationService::ShowStartLanguage);
+    prefs->SetLastStage(game::LevelCollectionSO::MAX_STAGE);
     prefs->SetClock([this] { return now; });
   }
 

@@ -24,10 +24,12 @@
 #include "game/core/AudioSOGameEventListener.h"
 #include "game/core/DynamicPoolSO.h"
 #include "game/gameplay/ScoreEffect.h"
+#include "game/scene/PopupTemplate.h"
 
 namespace {
 
 using engine::Vector2;
+using game::PopupTemplate;
 using game::ScoreData;
 using game::ScoreEffect;
 
@@ -52,7 +54,7 @@ class ScoreEffectTest : public ::testing::Test {
         engine.scene().CreateObject("Audio").AddComponent<game::AudioSOGameEventListener>();
     listener.Event = &sounds;
     listener.Response.Add([this](const game::AudioSO* sound) { played.push_back(sound); });
-    ScoreEffect::TemplateSettings settings;
+    PopupTemplate::Settings settings;
     settings.audioPlaySfxEvent = &sounds;
     settings.scorePointAudioSO = scoreSound;
     settings.dynamicPoolSO = &pool;
@@ -60,7 +62,7 @@ class ScoreEffectTest : public ::testing::Test {
       return key == "BONUS!" ? std::string("Bonus!!") : "[" + std::string(key) + "]";
     };
     popupTemplate = engine::TemplateOf<ScoreEffect>(
-        &ScoreEffect::CreateTemplate(engine.assets(), "ScoreEffect", settings));
+        &PopupTemplate::Register(engine.assets(), "ScoreEffect", settings));
   }
 
   // What the display does with the score trigger's popup request.
@@ -192,10 +194,10 @@ TEST(ScoreEffectDrawTest, PopupsDrawOverTheirRoofs) {
   cameraObject.transform().SetPosition({5.5f, 1.0f, -10.0f});
   engine::Canvas& canvas = engine::UiBuilder::CreateCanvas(engine.scene(), "Canvas");
   auto& pool = engine.assets().Create<game::DynamicPoolSO>("Dynamic Pool SO");
-  ScoreEffect::TemplateSettings settings;
+  PopupTemplate::Settings settings;
   settings.dynamicPoolSO = &pool;
   const engine::TemplateOf<ScoreEffect> popups(
-      &ScoreEffect::CreateTemplate(engine.assets(), "ScoreEffect", settings));
+      &PopupTemplate::Register(engine.assets(), "ScoreEffect", settings));
 
   struct Shown {
     Vector2 world;

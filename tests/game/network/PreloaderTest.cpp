@@ -27,6 +27,7 @@
 #include "game/data/UserModel.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/network/Preloader.h"
+#include "game/ui/localization/LocalizationService.h"
 #include "game/ui/localization/StringExtension.h"
 #include "tests/engine/storage/TempDir.h"
 
@@ -50,6 +51,7 @@ class PreloaderCase : public ::testing::Test {
     engine::Log::SetEcho(false);
     device.SetLanguageOverride({"en", "US"});
     prefs.Attach(store, credentials);
+    prefs.SetStartLanguage(&game::LocalizationService::ShowStartLanguage);
     prefs.SetClock([] { return std::chrono::system_clock::now(); });
     // Listeners join their channels once the batch ends, with their fields set.
     engine::Scene::Batch batch(engine.scene());

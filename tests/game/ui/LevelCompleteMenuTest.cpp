@@ -5,16 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/FileCredentialStore.h"
+#include "game/core/GameUtil.h"
 #include "game/core/StringGameEvent.h"
 #include "game/core/StringGameEventListener.h"
 #include "game/core/StringVariable.h"
-#include "game/data/GameUtil.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/gameplay/PlayerStateSO.h"
 #include "game/ui/AskReviewMenu.h"
 #include "game/ui/LevelCompleteMenu.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/localization/LocalizationService.h"
 #include "tests/game/ui/MenuArtScene.h"
 
 namespace {
@@ -75,6 +76,7 @@ class LevelCompleteMenuTest : public menutest::MenuArtScene {
     credentials = std::make_unique<engine::FileCredentialStore>(prefDir.path());
     prefs = &engine.assets().Create<game::PlayerPrefSO>("PlayerPrefSO");
     prefs->Attach(*prefStore, *credentials);
+    prefs->SetStartLanguage(&game::LocalizationService::ShowStartLanguage);
     prefs->ResetState();
     menu.playerPrefSO = prefs;
     review.playerPrefSO = prefs;

@@ -19,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "game/core/StringVariable.h"
+#include "game/scene/MenuBuilder.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/SoundButton.h"
@@ -36,11 +37,8 @@ class SettingsMenuCase : public testing_support::LocaleUiWorld {
   // opens it.
   void BuildMenu(SettingsMenu::Parts parts) {
     canvas = &engine::UiBuilder::CreateCanvas(engine.scene(), "Canvas");
-    parts.playerPrefSO = prefs;
-    parts.updateLocaleEvent = &updateLocaleEvent;
-    parts.updateSfxVolumeEvent = &sfx;
-    parts.updateBgmVolumeEvent = &bgm;
     menu = &SettingsMenu::Build(canvas->transform(), parts);
+    game::MenuBuilder::WireSettingsMenu(*menu, prefs, &updateLocaleEvent, &sfx, &bgm);
     menu->id = &engine.assets().Create<game::StringVariable>("settingsMenuID");
     menu->id->Value = "SettingsMenu";
     manager = &engine.scene().CreateObject("MenuManager").AddComponent<game::MenuManager>();
@@ -104,6 +102,7 @@ TEST_F(SettingsMenuCase, ChoosingALanguageSwitchesTheTextAndIsKeptForTheNextStar
   Service().SetLocalization("EN");
   game::PlayerPrefSO& next = engine.assets().Create<game::PlayerPrefSO>("next start");
   next.Attach(*store, credentials);
+  next.SetStartLanguage(&game::LocalizationService::ShowStartLanguage);
   next.ResetState();
   EXPECT_EQ(next.Language(), "ZH_TW");
   EXPECT_EQ(Service().Localization(), "ZH_TW");

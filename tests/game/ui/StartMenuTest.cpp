@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "game/core/GameEvent.h"
+#include "game/core/GameUtil.h"
 #include "game/core/StringGameEvent.h"
 #include "game/core/StringGameEventListener.h"
 #include "game/core/StringVariable.h"
-#include "game/data/GameUtil.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/ui/StartMenu.h"
 #include "tests/game/ui/MenuArtScene.h"

@@ -10,6 +10,7 @@
 #include "game/core/GameEvent.h"
 #include "game/core/GameEventListener.h"
 #include "game/data/PlayerPrefSO.h"
+#include "game/ui/localization/LocalizationService.h"
 #include "tests/game/ui/localization/LocalizationTestWorld.h"
 
 namespace testing_support {
@@ -24,6 +25,7 @@ class LocaleUiWorld : public LocalizationTestWorld {
     WriteTable("ZH_TW", "Key,Text\nSettings,設定\nTwo Lines,第一\\n第二\nHello,哈囉\n");
     prefs = &engine.assets().Create<game::PlayerPrefSO>("PlayerPrefSO");
     prefs->Attach(*store, credentials);
+    prefs->SetStartLanguage(&game::LocalizationService::ShowStartLanguage);
   }
 
   // A channel whose raises append name to the journal.

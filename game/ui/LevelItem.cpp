@@ -1,4 +1,4 @@
-#include "game/levels/LevelItem.h"
+#include "game/ui/LevelItem.h"
 
 #include <string>
 

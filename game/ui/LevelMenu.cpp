@@ -1,8 +1,7 @@
-#include "game/levels/LevelMenu.h"
+#include "game/ui/LevelMenu.h"
 
 #include <string>
 
-#include "engine/core/AssetRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
@@ -14,7 +13,7 @@
 #include "engine/ui/UiText.h"
 #include "game/core/DynamicPoolSO.h"
 #include "game/data/PlayerPrefSO.h"
-#include "game/levels/LevelItem.h"
+#include "game/ui/LevelItem.h"
 #include "game/ui/StartMenu.h"
 #include "game/ui/localization/StringExtension.h"
 
@@ -90,11 +89,7 @@ void LevelMenu::UpdateLocalization() {
   }
 }
 
-namespace {
-
-engine::GameObject& BuildLevelItem(const MenuArt& art, engine::Transform* parent,
-                                   GameStateSO* gameStateSO, PlayerPrefSO* playerPrefSO,
-                                   GameEvent* gameRestartEvent) {
+LevelItem& LevelMenu::BuildLevelItem(const MenuArt& art, engine::Transform* parent) {
   engine::Button& button = engine::UiBuilder::CreateButton(
       "LevelItem", *parent, "", art.buttonPrimary, art.boldFont, LevelItem::NUMBER_FONT_SIZE);
   auto* face = button.gameObject().GetComponent<engine::UiImage>();
@@ -114,21 +109,15 @@ engine::GameObject& BuildLevelItem(const MenuArt& art, engine::Transform* parent
       art.Icon("Lock", button.gameObject().transform(), art.iconLock, {0.5f, 0.5f}, {0, 4}, 46);
   lock.SetColor(Color::FromHex(0x8a8f9c));
   LevelItem& item = button.gameObject().AddComponent<LevelItem>();
-  item.gameStateSO = gameStateSO;
-  item.playerPrefSO = playerPrefSO;
-  item.gameRestartEvent = gameRestartEvent;
   item.levelText = caption;
   item.button = &button;
   item.lockIcon = &lock.gameObject();
   button.onClick.Add([&item] { item.onClicked(); });
-  return button.gameObject();
+  return item;
 }
 
-}  // namespace
-
 LevelMenu& LevelMenu::Build(engine::Transform& canvas, const MenuArt& art,
-                            engine::AssetRegistry& assets, GameStateSO* gameStateSO,
-                            PlayerPrefSO* playerPrefSO, GameEvent* gameRestartEvent) {
+                            const engine::Template& itemTemplate) {
   LevelMenu& menu = MenuArt::CreateMenu<LevelMenu>("LevelMenu", canvas);
   engine::Transform& root = menu.gameObject().transform();
   engine::UiImage& veil =
@@ -147,18 +136,10 @@ LevelMenu& LevelMenu::Build(engine::Transform& canvas, const MenuArt& art,
   layout.SetConstraint(engine::GridLayout::Constraint::FixedColumnCount, 10);
   menu.levelItemPrefabHolder = &grid.gameObject().transform();
 
-  const MenuArt itemArt = art;
-  auto& tpl = assets.Create<engine::Template>(
-      "LevelItem",
-      [itemArt, gameStateSO, playerPrefSO, gameRestartEvent](
-          engine::Scene&, engine::Transform* parent) -> engine::GameObject& {
-        return BuildLevelItem(itemArt, parent, gameStateSO, playerPrefSO, gameRestartEvent);
-      });
-  menu.levelItemTemplate = &tpl;
-  menu.playerPrefSO = playerPrefSO;
-  menu.levelItemPrefab = BuildLevelItem(art, &grid.gameObject().transform(), gameStateSO,
-                                        playerPrefSO, gameRestartEvent)
-                             .GetComponent<LevelItem>();
+  menu.levelItemTemplate = &itemTemplate;
+  menu.levelItemPrefab =
+      itemTemplate.Instantiate(menu.gameObject().scene(), &grid.gameObject().transform())
+          .GetComponent<LevelItem>();
 
   engine::Button& previous =
       art.RoundButton("PreviousPageButton", p, art.iconBack, {0, 0}, {130, 110}, 140);

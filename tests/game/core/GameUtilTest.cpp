@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/core/GameUtil.h"
 #include "game/data/Epoch.h"
-#include "game/data/GameUtil.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/gameplay/BackgroundTemplates.h"
+#include "game/scene/BackgroundTemplates.h"
 
 #include <cmath>
 #include <optional>
@@ -11,11 +11,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "game/core/JsonReader.h"
 #include "game/core/StringVariable.h"
 #include "game/gameplay/BackgroundItem.h"
 #include "game/gameplay/BackgroundPicture.h"
 #include "game/gameplay/BgBuilding.h"
-#include "game/levels/JsonFieldReader.h"
 #include "game/levels/SpriteManifest.h"
 
 namespace game {
@@ -90,8 +90,8 @@ const engine::Sprite* BackgroundTemplates::LoadSprite(engine::TextureCache& text
   return sprite;
 }
 
-ParticlesSO::SpriteSource BackgroundTemplates::SpriteSourceFor(engine::TextureCache& textures,
-                                                               const SpriteManifest& manifest) {
+ParticleTemplates::SpriteSource BackgroundTemplates::SpriteSourceFor(
+    engine::TextureCache& textures, const SpriteManifest& manifest) {
   return [&textures, &manifest](std::string_view name) -> std::function<const engine::Sprite*()> {
     const ManifestSprite* found = manifest.Find(name);
     if (found == nullptr) {
@@ -153,7 +153,7 @@ DataLoadResult BackgroundTemplates::Register(engine::Engine& engine, engine::Tex
                     return object;
                   }));
   }
-  JsonFieldReader::LogAll(result);
+  JsonReader::LogAll(result);
   return result;
 }
 
@@ -163,9 +163,9 @@ DataLoadResult BackgroundTemplates::RegisterAll(engine::Engine& engine,
                                                 ParticlesSO& particlesSO,
                                                 const std::filesystem::path& assetDir) {
   DataLoadResult result = Register(engine, textures, manifest.sprites());
-  const DataLoadResult particles =
-      ParticlesSO::LoadFile(assetDir / "data" / "particles.json",
-                            SpriteSourceFor(textures, manifest), engine.assets(), particlesSO);
+  const DataLoadResult particles = ParticleTemplates::LoadFile(assetDir / "data" / "particles.json",
+                                                               SpriteSourceFor(textures, manifest),
+                                                               engine.assets(), particlesSO);
   result.errors.insert(result.errors.end(), particles.errors.begin(), particles.errors.end());
   result.warnings.insert(result.warnings.end(), particles.warnings.begin(),
                          particles.warnings.end());
@@ -180,7 +180,7 @@ DataLoadResult BackgroundTemplates::RegisterAll(engine::Engine& engine,
   const std::optional<SpriteManifest> manifest =
       SpriteManifest::LoadFile(assetDir / "data" / "sprites.json", assetDir, result);
   if (!manifest) {
-    JsonFieldReader::LogAll(result);
+    JsonReader::LogAll(result);
     return result;
   }
   return RegisterAll(engine, textures, *manifest, particlesSO, assetDir);

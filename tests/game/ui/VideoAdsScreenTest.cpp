@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
-#include "game/ads/VideoAdsScreen.h"
 #include "game/ui/MenuArt.h"
+#include "game/ui/VideoAdsScreen.h"
 #include "tests/game/ui/MenuArtScene.h"
 
 namespace {

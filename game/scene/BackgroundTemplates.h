@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "game/core/DataLoadResult.h"
 #include "game/gameplay/ParticlesSO.h"
 #include "game/levels/BackdropType.h"
-#include "game/levels/DataLoadResult.h"
 #include "game/levels/ManifestSprite.h"
+#include "game/scene/ParticleTemplates.h"
 
 namespace engine {
 class Sprite;
@@ -41,8 +42,8 @@ class BackgroundTemplates {
                                           const ManifestSprite& entry);
   // Loaders of the manifest's pictures for the particle effects; the manifest is only read
   // while the effects load.
-  static ParticlesSO::SpriteSource SpriteSourceFor(engine::TextureCache& textures,
-                                                   const SpriteManifest& manifest);
+  static ParticleTemplates::SpriteSource SpriteSourceFor(engine::TextureCache& textures,
+                                                         const SpriteManifest& manifest);
 
   // Registers the backdrop and background templates among the pictures in engine.assets(), with
   // a StringVariable "<name>/id" per background picture. The texture cache must outlive them.

@@ -8,8 +8,9 @@
 #include "game/core/StringVariable.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/gameplay/GameStateSO.h"
-#include "game/levels/LevelItem.h"
-#include "game/levels/LevelMenu.h"
+#include "game/scene/MenuBuilder.h"
+#include "game/ui/LevelItem.h"
+#include "game/ui/LevelMenu.h"
 #include "tests/game/ui/MenuArtScene.h"
 
 namespace {
@@ -22,10 +23,13 @@ class LevelMenuTest : public menutest::MenuArtScene {
       : gameState(&engine.assets().Create<game::GameStateSO>("GameStateSO")),
         prefs(&engine.assets().Create<game::PlayerPrefSO>("PlayerPrefSO")),
         restart(&engine.assets().Create<game::GameEvent>("GameRestartEvent")),
-        menu(LevelMenu::Build(Root(), art, engine.assets(), gameState, prefs, restart)) {
+        menu(LevelMenu::Build(Root(), art,
+                              game::MenuBuilder::RegisterLevelItem(engine.assets(), art, gameState,
+                                                                   prefs, restart))) {
     auto& id = engine.assets().Create<game::StringVariable>("LevelMenuID");
     id.SetValue("LevelMenu");
     menu.id = &id;
+    menu.playerPrefSO = prefs;
     menu.dynamicPoolSO = &engine.assets().Create<game::DynamicPoolSO>("DynamicPoolSO");
     menu.Init();
   }

@@ -1,4 +1,4 @@
-#include "game/ads/VideoAdsScreen.h"
+#include "game/ui/VideoAdsScreen.h"
 
 #include <string>
 

@@ -5,7 +5,6 @@
 #include "game/ui/Menu.h"
 
 namespace engine {
-class AssetRegistry;
 class Button;
 class Template;
 class Transform;
@@ -15,8 +14,6 @@ class UiText;
 namespace game {
 
 class DynamicPoolSO;
-class GameEvent;
-class GameStateSO;
 class LevelItem;
 class PlayerPrefSO;
 struct MenuArt;
@@ -49,12 +46,14 @@ class LevelMenu : public Menu {
   int CurrentPage() const { return currentPage; }
   int NumOfPages() const { return numOfPages; }
 
-  // Builds the menu under canvas, hidden, with its button template registered in assets:
+  // One stage button as the list lays it out, under parent; the scene's template for the
+  // buttons builds it and sets its state, store and channel.
+  static LevelItem& BuildLevelItem(const MenuArt& art, engine::Transform* parent);
+  // Builds the menu under canvas, hidden, its stage buttons made by itemTemplate:
   // "LevelItem <n>" buttons in "LevelGrid", "NextPageButton", "PreviousPageButton",
-  // "CloseButton". The buttons play their stage through gameRestartEvent.
+  // "CloseButton".
   static LevelMenu& Build(engine::Transform& canvas, const MenuArt& art,
-                          engine::AssetRegistry& assets, GameStateSO* gameStateSO,
-                          PlayerPrefSO* playerPrefSO, GameEvent* gameRestartEvent);
+                          const engine::Template& itemTemplate);
 
  private:
   void InitPage();

@@ -1,4 +1,4 @@
-#include "game/data/GameUtil.h"
+#include "game/core/GameUtil.h"
 
 #include <algorithm>
 #include <charconv>

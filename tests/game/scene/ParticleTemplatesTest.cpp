@@ -20,20 +20,22 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "game/core/DynamicPoolSO.h"
-#include "game/gameplay/BackgroundTemplates.h"
 #include "game/gameplay/ChargeParticleScript.h"
 #include "game/gameplay/ParticlesEffectsManager.h"
 #include "game/gameplay/ParticlesSO.h"
+#include "game/scene/BackgroundTemplates.h"
+#include "game/scene/ParticleTemplates.h"
 
 namespace {
 
 using engine::ParticleSystem;
 using game::ParticlesSO;
+using game::ParticleTemplates;
 
 class ParticlesSOTest : public ::testing::Test {
  protected:
   // Knows the art's particle sprites and counts the loads.
-  ParticlesSO::SpriteSource Sprites() {
+  ParticleTemplates::SpriteSource Sprites() {
     return [this](std::string_view name) -> std::function<const engine::Sprite*()> {
       static const std::set<std::string, std::less<>> known{"particle/dust", "particle/puff",
                                                             "particle/ring", "particle/spark",
@@ -51,7 +53,7 @@ class ParticlesSOTest : public ::testing::Test {
   }
 
   game::DataLoadResult Load(const std::string& text) {
-    return ParticlesSO::Load(text, "particles.json", Sprites(), engine.assets(), particles);
+    return ParticleTemplates::Load(text, "particles.json", Sprites(), engine.assets(), particles);
   }
 
   engine::Engine engine;
@@ -60,9 +62,9 @@ class ParticlesSOTest : public ::testing::Test {
 };
 
 TEST_F(ParticlesSOTest, TheAuthoredEffectsBuildTheirSystems) {
-  const game::DataLoadResult result =
-      ParticlesSO::LoadFile(std::filesystem::path(SKYLEAP_ASSET_DIR) / "data" / "particles.json",
-                            Sprites(), engine.assets(), particles);
+  const game::DataLoadResult result = ParticleTemplates::LoadFile(
+      std::filesystem::path(SKYLEAP_ASSET_DIR) / "data" / "particles.json", Sprites(),
+      engine.assets(), particles);
   ASSERT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors.front());
   EXPECT_TRUE(result.warnings.empty());
   EXPECT_EQ(loads, 0) << "sprites load when an effect is first built";
