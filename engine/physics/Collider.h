@@ -12,8 +12,10 @@ class PhysicsWorld;
 class RigidBody2D;
 
 namespace detail {
+class BodyRecords;
+class ContactQueue;
 struct ColliderRecord;
-}
+}  // namespace detail
 
 // A collision shape on a scene object. It belongs to the RigidBody2D on its object or on the
 // nearest ancestor; without one it is a fixed shape that follows its object. Size and offset are
@@ -45,6 +47,8 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class detail::BodyRecords;
+  friend class detail::ContactQueue;
   PhysicsWorld* world_ = nullptr;
   detail::ColliderRecord* record_ = nullptr;
   Vector2 offset_{};

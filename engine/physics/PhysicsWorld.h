@@ -30,9 +30,9 @@ class PhysicsWorld : public EngineSystem {
 
   // Only bodies whose extent along x meets [minX, maxX] take part in the step, so a long row costs
   // what the stretch near the camera costs; the others keep their state and return when the
-  // window reaches them. A body moved by code while outside is found again within a few steps,
-  // and at once if the window jumps to a place that does not overlap the last one. Without a
-  // window every body takes part.
+  // window reaches them. The place of a body moved by code while outside is read again in a round
+  // of a few bodies per step, and at once if the window jumps to a place that does not overlap
+  // the last one. Without a window every body takes part.
   void SetSimulationWindow(float minX, float maxX);
   void ClearSimulationWindow();
   // Bodies in the step now (the colliders without a RigidBody2D count as one fixed body each).

@@ -8,8 +8,9 @@ namespace engine {
 class PhysicsWorld;
 
 namespace detail {
+class BodyRecords;
 struct BodyRecord;
-}
+}  // namespace detail
 
 enum class BodyType2D { Dynamic, Kinematic, Static };
 
@@ -75,6 +76,7 @@ class RigidBody2D : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class detail::BodyRecords;
   bool AcceptFinite(float value, const char* what) const;
 
   PhysicsWorld* world_ = nullptr;

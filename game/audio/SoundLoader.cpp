@@ -11,7 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "game/audio/AudioSO.h"
-#include "game/core/JsonReader.h"
+#include "protocol/JsonReader.h"
 
 namespace game {
 namespace {
@@ -33,11 +33,11 @@ struct ParsedSound {
 class SoundParser {
  public:
   SoundParser(std::string file, const std::filesystem::path& soundDir,
-              const engine::AssetRegistry& assets, DataLoadResult& result)
+              const engine::AssetRegistry& assets, protocol::DataLoadResult& result)
       : file_(std::move(file)), soundDir_(soundDir), assets_(assets), result_(result) {}
 
   void ParseDocument(const nlohmann::json& document) {
-    JsonReader root(document, {}, file_, result_);
+    protocol::JsonReader root(document, {}, file_, result_);
     if (!root.isObject()) {
       return;
     }
@@ -57,7 +57,7 @@ class SoundParser {
  private:
   void ParseSound(const nlohmann::json& value, std::string path) {
     ParsedSound& sound = sounds.emplace_back();
-    JsonReader reader(value, std::move(path), file_, result_);
+    protocol::JsonReader reader(value, std::move(path), file_, result_);
     if (!reader.isObject()) {
       return;
     }
@@ -66,10 +66,10 @@ class SoundParser {
         reader.Error(reader.PathOf("name"), "must not be empty");
       } else if (!names_.insert(sound.name).second) {
         reader.Error(reader.PathOf("name"),
-                     "sound " + JsonReader::Quote(sound.name) + " is defined twice");
+                     "sound " + protocol::JsonReader::Quote(sound.name) + " is defined twice");
       } else if (assets_.Find<AudioSO>(sound.name) != nullptr) {
         reader.Error(reader.PathOf("name"),
-                     "a sound " + JsonReader::Quote(sound.name) + " is already loaded");
+                     "a sound " + protocol::JsonReader::Quote(sound.name) + " is already loaded");
       }
     }
     sound.audioClip = Clip(reader, "audio_clip", true);
@@ -84,7 +84,7 @@ class SoundParser {
   }
 
   // The clip file named under key, checked to be a plain file name present in the sound folder.
-  std::optional<ClipRef> Clip(JsonReader& reader, std::string_view key, bool required) {
+  std::optional<ClipRef> Clip(protocol::JsonReader& reader, std::string_view key, bool required) {
     std::string name;
     if (!reader.Read(key, name, required)) {
       return std::nullopt;
@@ -96,19 +96,20 @@ class SoundParser {
       return std::nullopt;
     }
     if (asPath.filename() != asPath || name == "." || name == "..") {
-      reader.Error(path,
-                   JsonReader::Quote(name) + " must be a plain file name in the sounds folder");
+      reader.Error(path, protocol::JsonReader::Quote(name) +
+                             " must be a plain file name in the sounds folder");
       return std::nullopt;
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(soundDir_ / asPath, ec)) {
-      reader.Error(path, "no sound file " + JsonReader::Quote(name) + " in " + soundDir_.string());
+      reader.Error(
+          path, "no sound file " + protocol::JsonReader::Quote(name) + " in " + soundDir_.string());
       return std::nullopt;
     }
     return ClipRef{std::move(name), path};
   }
 
-  static bool Volume(JsonReader& reader, std::string_view key, float& out) {
+  static bool Volume(protocol::JsonReader& reader, std::string_view key, float& out) {
     float volume = out;
     if (!reader.Read(key, volume)) {
       return false;
@@ -124,7 +125,7 @@ class SoundParser {
   std::string file_;
   const std::filesystem::path& soundDir_;
   const engine::AssetRegistry& assets_;
-  DataLoadResult& result_;
+  protocol::DataLoadResult& result_;
   std::set<std::string> names_;
 };
 
@@ -132,7 +133,8 @@ class SoundParser {
 class ClipCache {
  public:
   ClipCache(const std::string& file, const std::filesystem::path& soundDir,
-            engine::AudioSystem& audio, engine::AssetRegistry& assets, DataLoadResult& result)
+            engine::AudioSystem& audio, engine::AssetRegistry& assets,
+            protocol::DataLoadResult& result)
       : file_(file), soundDir_(soundDir), audio_(audio), assets_(assets), result_(result) {}
 
   engine::AudioClip* Get(const std::optional<ClipRef>& ref) {
@@ -149,7 +151,8 @@ class ClipCache {
       clip = audio_.LoadClip(assetName, soundDir_ / ref->file);
     }
     if (clip == nullptr) {
-      result_.errors.push_back(file_ + ": " + ref->path + ": " + JsonReader::Quote(ref->file) +
+      result_.errors.push_back(file_ + ": " + ref->path + ": " +
+                               protocol::JsonReader::Quote(ref->file) +
                                " does not read as a WAV or Ogg Vorbis sound");
     }
     clips_.emplace(ref->file, clip);
@@ -161,15 +164,16 @@ class ClipCache {
   const std::filesystem::path& soundDir_;
   engine::AudioSystem& audio_;
   engine::AssetRegistry& assets_;
-  DataLoadResult& result_;
+  protocol::DataLoadResult& result_;
   std::map<std::string, engine::AudioClip*> clips_;
 };
 
 // Parses the sounds, then loads their clips and creates the AudioSOs when nothing is wrong.
-JsonReader::DocumentReader ReadSounds(const std::filesystem::path& soundDir,
-                                      engine::AudioSystem& audio, engine::AssetRegistry& assets) {
+protocol::JsonReader::DocumentReader ReadSounds(const std::filesystem::path& soundDir,
+                                                engine::AudioSystem& audio,
+                                                engine::AssetRegistry& assets) {
   return [&soundDir, &audio, &assets](const nlohmann::json& document, const std::string& file,
-                                      DataLoadResult& result) {
+                                      protocol::DataLoadResult& result) {
     SoundParser parser(file, soundDir, assets, result);
     parser.ParseDocument(document);
     if (!result.ok()) {
@@ -200,16 +204,18 @@ JsonReader::DocumentReader ReadSounds(const std::filesystem::path& soundDir,
 
 }  // namespace
 
-DataLoadResult SoundLoader::Load(std::string_view text, std::string_view file,
-                                 const std::filesystem::path& soundDir, engine::AudioSystem& audio,
-                                 engine::AssetRegistry& assets) {
-  return JsonReader::Load(text, file, ReadSounds(soundDir, audio, assets));
+protocol::DataLoadResult SoundLoader::Load(std::string_view text, std::string_view file,
+                                           const std::filesystem::path& soundDir,
+                                           engine::AudioSystem& audio,
+                                           engine::AssetRegistry& assets) {
+  return protocol::JsonReader::Load(text, file, ReadSounds(soundDir, audio, assets));
 }
 
-DataLoadResult SoundLoader::LoadFile(const std::filesystem::path& path,
-                                     const std::filesystem::path& soundDir,
-                                     engine::AudioSystem& audio, engine::AssetRegistry& assets) {
-  return JsonReader::LoadFile(path, ReadSounds(soundDir, audio, assets));
+protocol::DataLoadResult SoundLoader::LoadFile(const std::filesystem::path& path,
+                                               const std::filesystem::path& soundDir,
+                                               engine::AudioSystem& audio,
+                                               engine::AssetRegistry& assets) {
+  return protocol::JsonReader::LoadFile(path, ReadSounds(soundDir, audio, assets));
 }
 
 }  // namespace game

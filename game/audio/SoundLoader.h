@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/core/AssetRegistry.h"
-#include "game/core/DataLoadResult.h"
+#include "protocol/DataLoadResult.h"
 
 namespace engine {
 class AudioSystem;
@@ -24,13 +24,14 @@ namespace game {
 // are also logged.
 class SoundLoader {
  public:
-  static DataLoadResult Load(std::string_view text, std::string_view file,
-                             const std::filesystem::path& soundDir, engine::AudioSystem& audio,
-                             engine::AssetRegistry& assets);
+  static protocol::DataLoadResult Load(std::string_view text, std::string_view file,
+                                       const std::filesystem::path& soundDir,
+                                       engine::AudioSystem& audio, engine::AssetRegistry& assets);
   // Reads the file, naming errors after its file name.
-  static DataLoadResult LoadFile(const std::filesystem::path& path,
-                                 const std::filesystem::path& soundDir, engine::AudioSystem& audio,
-                                 engine::AssetRegistry& assets);
+  static protocol::DataLoadResult LoadFile(const std::filesystem::path& path,
+                                           const std::filesystem::path& soundDir,
+                                           engine::AudioSystem& audio,
+                                           engine::AssetRegistry& assets);
 };
 
 }  // namespace game

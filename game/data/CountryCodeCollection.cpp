@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/data/JsonRecord.h"
+#include "protocol/JsonRecord.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ std::optional<CountryCodeCollection> CountryCodeCollection::FromArrayText(std::s
   wrapped += R"({"array":)";
   wrapped += text;
   wrapped += '}';
-  const std::optional<nlohmann::json> value = JsonRecord::Parse(wrapped, RECORD_NAME);
+  const std::optional<nlohmann::json> value = protocol::JsonRecord::Parse(wrapped, RECORD_NAME);
   if (!value) {
     return std::nullopt;
   }
@@ -31,7 +31,7 @@ std::optional<CountryCodeCollection> CountryCodeCollection::FromArrayText(std::s
     return std::nullopt;
   }
   CountryCodeCollection collection;
-  collection.Read(JsonReader(*value, std::string(RECORD_NAME)));
+  collection.Read(protocol::JsonReader(*value, std::string(RECORD_NAME)));
   return collection;
 }
 

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/JsonReader.h"
 #include "game/data/CountryCodeModel.h"
+#include "protocol/JsonReader.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ struct CountryCodeCollection {
   // JSON array; elements that are not objects are logged and skipped.
   static std::optional<CountryCodeCollection> FromArrayText(std::string_view text);
 
-  void Read(const JsonReader& json) { json.ReadRecords("array", array); }
+  void Read(const protocol::JsonReader& json) { json.ReadRecords("array", array); }
   nlohmann::ordered_json ToJson() const;
 
   bool operator==(const CountryCodeCollection&) const = default;

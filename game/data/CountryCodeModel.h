@@ -5,13 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/Model.h"
+#include "protocol/Model.h"
 
 namespace game {
 
 // One country of the phone login's dial-code list. dial_code has no leading "+" ("65"); the
 // game uses only dial_code.
-struct CountryCodeModel : Model {
+struct CountryCodeModel : protocol::Model {
   static constexpr std::string_view RECORD_NAME = "CountryCodeModel";
 
   std::string name;
@@ -19,15 +19,15 @@ struct CountryCodeModel : Model {
   std::string code;
   std::string flag;
 
-  void Read(const JsonReader& json) {
-    Model::Read(json);
+  void Read(const protocol::JsonReader& json) {
+    protocol::Model::Read(json);
     json.Read("name", name);
     json.Read("dial_code", dial_code);
     json.Read("code", code);
     json.Read("flag", flag);
   }
   nlohmann::ordered_json ToJson() const {
-    nlohmann::ordered_json j = Model::ToJson();
+    nlohmann::ordered_json j = protocol::Model::ToJson();
     j["name"] = name;
     j["dial_code"] = dial_code;
     j["code"] = code;

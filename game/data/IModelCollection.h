@@ -11,16 +11,16 @@
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Log.h"
-#include "game/core/JsonReader.h"
-#include "game/data/JsonRecord.h"
-#include "game/data/Model.h"
+#include "protocol/JsonReader.h"
+#include "protocol/JsonRecord.h"
+#include "protocol/Model.h"
 
 namespace game {
 
 // A data asset holding authored records in order and, once initialised, the same records by id.
 template <class T>
 class IModelCollection : public engine::DataAsset {
-  static_assert(std::is_base_of_v<Model, T>);
+  static_assert(std::is_base_of_v<protocol::Model, T>);
 
  public:
   // InitCollection with the authored array.
@@ -61,13 +61,13 @@ class IModelCollection : public engine::DataAsset {
   // Loads the authored records from a JSON array of objects. Authored data must be exact: any
   // value that does not read is logged and fails the load, which then keeps the old array.
   bool LoadArray(std::string_view jsonText) {
-    const std::optional<nlohmann::json> value = JsonRecord::Parse(jsonText, name());
+    const std::optional<nlohmann::json> value = protocol::JsonRecord::Parse(jsonText, name());
     if (!value || !value->is_array()) {
       engine::Log::Error(name() + ": expected a JSON array of records");
       return false;
     }
     const nlohmann::json wrapper = {{"array", *value}};
-    JsonReader reader(wrapper, name());
+    protocol::JsonReader reader(wrapper, name());
     std::vector<T> records;
     reader.ReadRecords("array", records);
     if (reader.problems() > 0) {

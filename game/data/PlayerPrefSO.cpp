@@ -7,17 +7,18 @@
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/GameUtil.h"
-#include "game/core/JsonReader.h"
 #include "game/data/IsoDateTime.h"
-#include "game/data/JsonRecord.h"
+#include "protocol/JsonReader.h"
+#include "protocol/JsonRecord.h"
 
 namespace game {
 namespace {
 
 constexpr int SAVE_ID_LENGTH = 16;
 
-UserModel NewUser() {
-  return JsonRecord::Read<UserModel>(UserModel::NEW_USER_JSON).value_or(UserModel{});
+protocol::UserModel NewUser() {
+  return protocol::JsonRecord::Read<protocol::UserModel>(protocol::UserModel::NEW_USER_JSON)
+      .value_or(protocol::UserModel{});
 }
 
 float ClampVolume(float volume) {
@@ -78,7 +79,7 @@ bool PlayerPrefSO::ReadFlag(std::string_view key) const {
   return GameUtil::ToBool(std::to_string(stored));
 }
 
-UserModel PlayerPrefSO::LoadUser() {
+protocol::UserModel PlayerPrefSO::LoadUser() {
   if (store_ == nullptr || !store_->HasKey(USER_KEY)) {
     return NewUser();
   }
@@ -88,15 +89,16 @@ UserModel PlayerPrefSO::LoadUser() {
         "PlayerPrefSO: the stored user record is not a text; starting from the new-player record");
     return NewUser();
   }
-  const std::optional<nlohmann::json> value = JsonRecord::Parse(*text, UserModel::RECORD_NAME);
+  const std::optional<nlohmann::json> value =
+      protocol::JsonRecord::Parse(*text, protocol::UserModel::RECORD_NAME);
   if (!value) {
     return Unreadable(*text, "it is not JSON");
   }
   if (!value->is_object()) {
     return Unreadable(*text, "it is not a JSON object");
   }
-  UserModel record;
-  JsonReader reader(*value, std::string(UserModel::RECORD_NAME));
+  protocol::UserModel record;
+  protocol::JsonReader reader(*value, std::string(protocol::UserModel::RECORD_NAME));
   record.Read(reader);
   if (reader.problems() > 0) {
     // The fields that read are kept; the text keeps what the others held.
@@ -111,7 +113,7 @@ UserModel PlayerPrefSO::LoadUser() {
   return record;
 }
 
-void PlayerPrefSO::KeepInRange(UserModel& record) const {
+void PlayerPrefSO::KeepInRange(protocol::UserModel& record) const {
   // One value out of range (an older build, the server, a hand edit) is brought to the nearest
   // one the game plays; the rest of the record stands.
   if (record.unlocked_stage < 0) {
@@ -131,7 +133,7 @@ void PlayerPrefSO::KeepInRange(UserModel& record) const {
   }
 }
 
-UserModel PlayerPrefSO::Unreadable(const std::string& text, std::string_view why) {
+protocol::UserModel PlayerPrefSO::Unreadable(const std::string& text, std::string_view why) {
   std::string line = "PlayerPrefSO: the stored user record does not read (" + std::string(why) +
                      "); starting from the new-player record";
   if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
@@ -161,12 +163,12 @@ void PlayerPrefSO::SaveUserInPlayerPref() {
   }
   userModel_.updated_at = IsoDateTime::FormatLocal(Now());
   if (engine::KeyValueStore* store = Store("the user record")) {
-    store->SetString(USER_KEY, JsonRecord::Write(userModel_));
+    store->SetString(USER_KEY, protocol::JsonRecord::Write(userModel_));
   }
   SetHasLocalUnsavedChanges(true);
 }
 
-void PlayerPrefSO::InitUserWithServerData(UserModel serverUserModel) {
+void PlayerPrefSO::InitUserWithServerData(protocol::UserModel serverUserModel) {
   const std::string oldSaveId = userModel_.save_id;
   std::string saveId =
       !serverUserModel.save_id.empty() && oldSaveId.empty() ? serverUserModel.save_id : oldSaveId;
@@ -178,7 +180,7 @@ void PlayerPrefSO::InitUserWithServerData(UserModel serverUserModel) {
   SaveUserInPlayerPref();
 }
 
-void PlayerPrefSO::SetAccessToken(const std::optional<TokenModel>& tokenModel) {
+void PlayerPrefSO::SetAccessToken(const std::optional<protocol::TokenModel>& tokenModel) {
   if (tokenModel) {
     accessToken_ = tokenModel->token;
     accessTokenExpire_ = tokenModel->expire;

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "engine/core/DataAsset.h"
-#include "game/data/TokenModel.h"
-#include "game/data/UserModel.h"
+#include "protocol/TokenModel.h"
+#include "protocol/UserModel.h"
 
 namespace engine {
 class CredentialStore;
@@ -52,19 +52,19 @@ class PlayerPrefSO : public engine::DataAsset {
   void ResetState();
 
   // The local record. Change its fields in place, then SaveUserInPlayerPref().
-  UserModel& userModel() { return userModel_; }
-  const UserModel& userModel() const { return userModel_; }
+  protocol::UserModel& userModel() { return userModel_; }
+  const protocol::UserModel& userModel() const { return userModel_; }
 
   // Gives the record a save id if it has none (kept for ever after), stamps updated_at with the
   // local time, stores it and marks it unsaved.
   void SaveUserInPlayerPref();
   // The server's record becomes the local one, keeping the local save id when there is one
   // (the server's otherwise, a new one when neither has any); then saved as above.
-  void InitUserWithServerData(UserModel serverUserModel);
+  void InitUserWithServerData(protocol::UserModel serverUserModel);
 
   // Stores the token and its expiry from the server and marks the token refreshed; with none,
   // drops both and clears the mark.
-  void SetAccessToken(const std::optional<TokenModel>& tokenModel);
+  void SetAccessToken(const std::optional<protocol::TokenModel>& tokenModel);
   // A token is held and its expiry, read as a date and time (local when it names no zone), is
   // still ahead. An expiry that does not read counts as expired.
   bool IsAccessTokenValid() const;
@@ -102,9 +102,9 @@ class PlayerPrefSO : public engine::DataAsset {
   static constexpr std::string_view CAN_ASK_TO_REVIEW_KEY = "can_ask_to_review";
 
   void InitLanguage();
-  UserModel LoadUser();
-  UserModel Unreadable(const std::string& text, std::string_view why);
-  void KeepInRange(UserModel& record) const;
+  protocol::UserModel LoadUser();
+  protocol::UserModel Unreadable(const std::string& text, std::string_view why);
+  void KeepInRange(protocol::UserModel& record) const;
   bool ReadFlag(std::string_view key) const;
   std::chrono::system_clock::time_point Now() const;
   // The preference store, or null with an error line naming what could not be kept.
@@ -122,7 +122,7 @@ class PlayerPrefSO : public engine::DataAsset {
   float sfxVolume_ = 1.0f;
   float bgmVolume_ = 1.0f;
   bool canAskToReview_ = true;
-  UserModel userModel_;
+  protocol::UserModel userModel_;
   bool hasLocalUnsavedChanges_ = true;
   bool isRefreshedToken_ = false;
 };

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/Model.h"
+#include "protocol/Model.h"
 
 namespace game {
 
 // One skin of the character, authored in assets/data/skins.json; never sent to the server.
-struct SkinModel : Model {
+struct SkinModel : protocol::Model {
   static constexpr std::string_view RECORD_NAME = "SkinModel";
 
   // The label under which the skin's sprites are found in every body-part category.
@@ -18,13 +18,13 @@ struct SkinModel : Model {
   // Path of the skin's picture for the menus, inside the packaged assets.
   std::string image;
 
-  void Read(const JsonReader& json) {
-    Model::Read(json);
+  void Read(const protocol::JsonReader& json) {
+    protocol::Model::Read(json);
     json.Read("name", name);
     json.Read("image", image);
   }
   nlohmann::ordered_json ToJson() const {
-    nlohmann::ordered_json j = Model::ToJson();
+    nlohmann::ordered_json j = protocol::Model::ToJson();
     j["name"] = name;
     j["image"] = image;
     return j;

@@ -120,7 +120,7 @@ void GameScene::LevelComplete() {
   }
   gameStateSO->currentGameState = GameState::Pending;
   if (playerPrefSO != nullptr) {
-    UserModel& user = playerPrefSO->userModel();
+    protocol::UserModel& user = playerPrefSO->userModel();
     user.gold = AddGold(user.gold, playerStateSO != nullptr ? playerStateSO->currentScore : 0);
     if (gameStateSO->currentStage == user.unlocked_stage &&
         user.unlocked_stage < LevelCollectionSO::MAX_STAGE) {

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "engine/core/DataAsset.h"
-#include "game/data/UserModel.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/ServerEnvEnum.h"
+#include "protocol/UserModel.h"
 
 namespace game {
 
@@ -37,7 +37,7 @@ class GameStateSO : public engine::DataAsset {
   // The lowest application version the server accepts; none until the server said so.
   std::optional<std::string> serverRequiredVersion;
   // The server's copy of the record, kept until the player chose between it and the local one.
-  std::optional<UserModel> tempServerUserModel;
+  std::optional<protocol::UserModel> tempServerUserModel;
   GameState currentGameState = GameState::Pending;
   // 0-based; the player sees currentStage + 1.
   int currentStage = 0;

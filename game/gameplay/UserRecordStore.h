@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/data/UserModel.h"
+#include "protocol/UserModel.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ class UserRecordStore {
  public:
   virtual ~UserRecordStore() = default;
 
-  virtual UserModel& userModel() = 0;
+  virtual protocol::UserModel& userModel() = 0;
   virtual void SaveUserInPlayerPref() = 0;
 
  protected:

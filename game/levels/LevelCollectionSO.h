@@ -6,6 +6,7 @@
 
 #include "engine/core/DataAsset.h"
 #include "game/levels/LevelSOLink.h"
+#include "protocol/UserModel.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ class LevelCollectionSO : public engine::DataAsset {
   // buildings, so the last one has 33,330. At up to 8 world units per roof and gap its row ends
   // before x = 270,000, where a float still resolves 1/32 of a unit, fine enough for roofs and
   // landings. Beyond it rows would grow without bound, so larger stages are refused.
-  static constexpr int MAX_STAGE = 100000;
+  static constexpr int MAX_STAGE = protocol::UserModel::MAX_STAGE;
   // The most buildings any stage has: the infinity count at MAX_STAGE.
   static constexpr int MAX_BUILDINGS = (MAX_STAGE - 10) / 3;
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/JsonReader.h"
 #include "game/levels/CountryThemeCollectionSO.h"
 #include "game/levels/CountryThemeSO.h"
 #include "game/levels/LevelCollectionSO.h"
 #include "game/levels/LevelSO.h"
+#include "protocol/JsonReader.h"
 
 namespace game {
 namespace {
@@ -62,11 +62,11 @@ void CopyAuthored(const LevelSO& from, LevelSO& to) {
 
 class LevelParser {
  public:
-  LevelParser(std::string file, CountryThemeCollectionSO& themes, DataLoadResult& result)
+  LevelParser(std::string file, CountryThemeCollectionSO& themes, protocol::DataLoadResult& result)
       : file_(std::move(file)), themes_(themes), result_(result) {}
 
   void ParseDocument(const nlohmann::json& document) {
-    JsonReader root(document, {}, file_, result_);
+    protocol::JsonReader root(document, {}, file_, result_);
     if (!root.isObject()) {
       return;
     }
@@ -92,7 +92,7 @@ class LevelParser {
 
  private:
   void ParseLevel(const nlohmann::json& value, std::string path) {
-    JsonReader reader(value, std::move(path), file_, result_);
+    protocol::JsonReader reader(value, std::move(path), file_, result_);
     if (!reader.isObject()) {
       return;
     }
@@ -104,7 +104,7 @@ class LevelParser {
         reader.Error(reader.PathOf("name"), "must not be empty");
       } else if (!levelIndex.try_emplace(name, levels.size()).second) {
         reader.Error(reader.PathOf("name"),
-                     "level " + JsonReader::Quote(name) + " is defined twice");
+                     "level " + protocol::JsonReader::Quote(name) + " is defined twice");
       }
       level->SetName(name);
     }
@@ -147,7 +147,7 @@ class LevelParser {
     levels.push_back(std::move(level));
   }
 
-  void CheckThemes(JsonReader& reader, const LevelSO& level) {
+  void CheckThemes(protocol::JsonReader& reader, const LevelSO& level) {
     for (std::size_t i = 0; i < level.Countries.size(); ++i) {
       const Country country = level.Countries[i];
       const std::vector<CountryThemeSO*>* themes = DrawnThemes(themes_, country);
@@ -161,7 +161,7 @@ class LevelParser {
         for (const CountryThemeSO* theme : *themes) {
           if (theme != nullptr && !HasColumn(*theme, type)) {
             reader.Error(reader.PathOf("building_column_types", t),
-                         "theme " + JsonReader::Quote(theme->name()) + " of " +
+                         "theme " + protocol::JsonReader::Quote(theme->name()) + " of " +
                              std::string(CountryName(country)) + " has no " +
                              std::string(BuildingColumnTypeName(type)) + " buildings");
           }
@@ -170,7 +170,7 @@ class LevelParser {
     }
   }
 
-  void CheckMovers(JsonReader& reader, LevelSO& level) {
+  void CheckMovers(protocol::JsonReader& reader, LevelSO& level) {
     bool valid = true;
     for (auto [key, out] :
          {std::pair{"left_right_moving_buildings", &level.leftRightMovingBuildings},
@@ -191,20 +191,21 @@ class LevelParser {
     }
   }
 
-  static void NonNegative(JsonReader& reader, std::string_view key, float& out) {
+  static void NonNegative(protocol::JsonReader& reader, std::string_view key, float& out) {
     if (reader.Read(key, out) && out < 0.0f) {
       reader.Error(reader.PathOf(key), "must not be negative");
     }
   }
 
   void ParseLink(const nlohmann::json& value, std::string path) {
-    JsonReader reader(value, std::move(path), file_, result_);
+    protocol::JsonReader reader(value, std::move(path), file_, result_);
     if (!reader.isObject()) {
       return;
     }
     ParsedLink link;
     if (reader.Read("level", link.level, true) && !levelIndex.contains(link.level)) {
-      reader.Error(reader.PathOf("level"), "unknown level " + JsonReader::Quote(link.level));
+      reader.Error(reader.PathOf("level"),
+                   "unknown level " + protocol::JsonReader::Quote(link.level));
     }
     if (reader.Read("number_of_levels_linked", link.count, true) &&
         (link.count < LevelSOLink::MIN_LEVELS_LINKED ||
@@ -219,15 +220,15 @@ class LevelParser {
 
   std::string file_;
   CountryThemeCollectionSO& themes_;
-  DataLoadResult& result_;
+  protocol::DataLoadResult& result_;
 };
 
 // Parses the levels, then creates them and replaces the collection's links when nothing is wrong.
-JsonReader::DocumentReader ReadLevels(CountryThemeCollectionSO& themes,
-                                      engine::AssetRegistry& assets,
-                                      LevelCollectionSO& collection) {
+protocol::JsonReader::DocumentReader ReadLevels(CountryThemeCollectionSO& themes,
+                                                engine::AssetRegistry& assets,
+                                                LevelCollectionSO& collection) {
   return [&themes, &assets, &collection](const nlohmann::json& document, const std::string& file,
-                                         DataLoadResult& result) {
+                                         protocol::DataLoadResult& result) {
     LevelParser parser(file, themes, result);
     parser.ParseDocument(document);
     if (!result.ok()) {
@@ -249,16 +250,18 @@ JsonReader::DocumentReader ReadLevels(CountryThemeCollectionSO& themes,
 
 }  // namespace
 
-DataLoadResult LevelLoader::Load(std::string_view text, std::string_view file,
-                                 CountryThemeCollectionSO& themes, engine::AssetRegistry& assets,
-                                 LevelCollectionSO& collection) {
-  return JsonReader::Load(text, file, ReadLevels(themes, assets, collection));
+protocol::DataLoadResult LevelLoader::Load(std::string_view text, std::string_view file,
+                                           CountryThemeCollectionSO& themes,
+                                           engine::AssetRegistry& assets,
+                                           LevelCollectionSO& collection) {
+  return protocol::JsonReader::Load(text, file, ReadLevels(themes, assets, collection));
 }
 
-DataLoadResult LevelLoader::LoadFile(const std::filesystem::path& path,
-                                     CountryThemeCollectionSO& themes,
-                                     engine::AssetRegistry& assets, LevelCollectionSO& collection) {
-  return JsonReader::LoadFile(path, ReadLevels(themes, assets, collection));
+protocol::DataLoadResult LevelLoader::LoadFile(const std::filesystem::path& path,
+                                               CountryThemeCollectionSO& themes,
+                                               engine::AssetRegistry& assets,
+                                               LevelCollectionSO& collection) {
+  return protocol::JsonReader::LoadFile(path, ReadLevels(themes, assets, collection));
 }
 
 }  // namespace game

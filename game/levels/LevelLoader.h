@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/core/AssetRegistry.h"
-#include "game/core/DataLoadResult.h"
+#include "protocol/DataLoadResult.h"
 
 namespace game {
 
@@ -23,13 +23,15 @@ class LevelCollectionSO;
 // nothing. Errors and warnings are also logged. Init is left to the start-up.
 class LevelLoader {
  public:
-  static DataLoadResult Load(std::string_view text, std::string_view file,
-                             CountryThemeCollectionSO& themes, engine::AssetRegistry& assets,
-                             LevelCollectionSO& collection);
+  static protocol::DataLoadResult Load(std::string_view text, std::string_view file,
+                                       CountryThemeCollectionSO& themes,
+                                       engine::AssetRegistry& assets,
+                                       LevelCollectionSO& collection);
   // Reads the file, naming errors after its file name.
-  static DataLoadResult LoadFile(const std::filesystem::path& path,
-                                 CountryThemeCollectionSO& themes, engine::AssetRegistry& assets,
-                                 LevelCollectionSO& collection);
+  static protocol::DataLoadResult LoadFile(const std::filesystem::path& path,
+                                           CountryThemeCollectionSO& themes,
+                                           engine::AssetRegistry& assets,
+                                           LevelCollectionSO& collection);
 };
 
 }  // namespace game

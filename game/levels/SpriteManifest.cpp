@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/JsonReader.h"
+#include "protocol/JsonReader.h"
 
 namespace game {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 // A JSON pair of finite numbers, [x, y].
-bool ReadVector(const JsonReader& reader, const json& object, std::string_view key,
+bool ReadVector(const protocol::JsonReader& reader, const json& object, std::string_view key,
                 engine::Vector2& out, bool required) {
   const auto it = object.find(std::string(key));
   if (it == object.end()) {
@@ -40,14 +40,14 @@ bool ReadVector(const JsonReader& reader, const json& object, std::string_view k
 
 class ManifestParser {
  public:
-  ManifestParser(std::string file, std::filesystem::path assetDir, DataLoadResult& result)
+  ManifestParser(std::string file, std::filesystem::path assetDir, protocol::DataLoadResult& result)
       : file_(std::move(file)), assetDir_(std::move(assetDir)), result_(result) {}
 
   void Parse(const json& document, std::vector<ManifestSprite>& sprites,
              std::map<std::string, int, std::less<>>& orders, std::vector<std::string>& parts,
              engine::Vector2& capsuleSize, engine::Vector2& capsuleOffset,
              std::map<std::string, SpriteManifest::Pose, std::less<>>& poses) {
-    JsonReader root(document, {}, file_, result_);
+    protocol::JsonReader root(document, {}, file_, result_);
     if (!root.isObject()) {
       return;
     }
@@ -75,7 +75,7 @@ class ManifestParser {
  private:
   std::optional<ManifestSprite> ParseSprite(const std::string& name, const json& entry) {
     const std::string path = "sprites." + name;
-    JsonReader reader(entry, path, file_, result_);
+    protocol::JsonReader reader(entry, path, file_, result_);
     if (!reader.isObject()) {
       return std::nullopt;
     }
@@ -86,7 +86,8 @@ class ManifestParser {
     if (reader.Read("file", sprite.file, true)) {
       std::error_code error;
       if (!std::filesystem::is_regular_file(assetDir_ / sprite.file, error)) {
-        reader.Error(reader.PathOf("file"), "no such file " + JsonReader::Quote(sprite.file));
+        reader.Error(reader.PathOf("file"),
+                     "no such file " + protocol::JsonReader::Quote(sprite.file));
       }
     }
     const bool sized = ReadVector(reader, entry, "size", sprite.size, true);
@@ -114,7 +115,7 @@ class ManifestParser {
       reader.Read("order", sprite.order, true);
     }
     if (const auto slice = entry.find("slice"); slice != entry.end()) {
-      JsonReader insets(*slice, reader.PathOf("slice"), file_, result_);
+      protocol::JsonReader insets(*slice, reader.PathOf("slice"), file_, result_);
       ManifestSprite::Slice s;
       insets.Read("left", s.left, true);
       insets.Read("top", s.top, true);
@@ -128,13 +129,14 @@ class ManifestParser {
     return sprite;
   }
 
-  void ParseCollider(const JsonReader& reader, const json& entry, ManifestSprite& sprite) {
+  void ParseCollider(const protocol::JsonReader& reader, const json& entry,
+                     ManifestSprite& sprite) {
     const auto collider = entry.find("collider");
     if (collider == entry.end() || !collider->is_object()) {
       reader.Error(reader.PathOf("collider"), "missing");
       return;
     }
-    JsonReader box(*collider, reader.PathOf("collider"), file_, result_);
+    protocol::JsonReader box(*collider, reader.PathOf("collider"), file_, result_);
     if (ReadVector(box, *collider, "size", sprite.colliderSize, true) &&
         !(sprite.colliderSize.x > 0.0f && sprite.colliderSize.y > 0.0f)) {
       box.Error(box.PathOf("size"), "must be positive");
@@ -143,12 +145,12 @@ class ManifestParser {
   }
 
   void ParseLayers(const json& layers, std::map<std::string, int, std::less<>>& orders) {
-    JsonReader reader(layers, "layers", file_, result_);
+    protocol::JsonReader reader(layers, "layers", file_, result_);
     if (!reader.isObject()) {
       return;
     }
     for (const auto& [name, layer] : layers.items()) {
-      JsonReader fields(layer, reader.PathOf(name), file_, result_);
+      protocol::JsonReader fields(layer, reader.PathOf(name), file_, result_);
       int order = 0;
       if (fields.Read("sorting_order", order, true)) {
         orders[name] = order;
@@ -160,7 +162,7 @@ class ManifestParser {
                 std::vector<std::string>& parts, engine::Vector2& capsuleSize,
                 engine::Vector2& capsuleOffset,
                 std::map<std::string, SpriteManifest::Pose, std::less<>>& poses) {
-    JsonReader reader(rig, "character_rig", file_, result_);
+    protocol::JsonReader reader(rig, "character_rig", file_, result_);
     if (!reader.isObject()) {
       return;
     }
@@ -174,11 +176,11 @@ class ManifestParser {
       });
       if (!drawn) {
         reader.Error(reader.PathOf("categories", i),
-                     "no picture for part " + JsonReader::Quote(parts[i]));
+                     "no picture for part " + protocol::JsonReader::Quote(parts[i]));
       }
     }
     if (const auto capsule = rig.find("suggested_capsule"); capsule != rig.end()) {
-      JsonReader fields(*capsule, reader.PathOf("suggested_capsule"), file_, result_);
+      protocol::JsonReader fields(*capsule, reader.PathOf("suggested_capsule"), file_, result_);
       if (fields.isObject()) {
         ReadVector(fields, *capsule, "size", capsuleSize, true);
         ReadVector(fields, *capsule, "offset", capsuleOffset, false);
@@ -190,7 +192,7 @@ class ManifestParser {
       return;
     }
     for (const auto& [state, pose] : posesIt->items()) {
-      JsonReader poseReader(pose, reader.PathOf("poses") + "." + state, file_, result_);
+      protocol::JsonReader poseReader(pose, reader.PathOf("poses") + "." + state, file_, result_);
       if (!poseReader.isObject()) {
         continue;
       }
@@ -200,7 +202,7 @@ class ManifestParser {
           poseReader.Error(poseReader.PathOf(part), "not a part of the rig");
           continue;
         }
-        JsonReader fields(values, poseReader.PathOf(part), file_, result_);
+        protocol::JsonReader fields(values, poseReader.PathOf(part), file_, result_);
         PartPose partPose;
         fields.Read("rotation", partPose.rotation);
         if (fields.isObject()) {
@@ -214,7 +216,7 @@ class ManifestParser {
 
   std::string file_;
   std::filesystem::path assetDir_;
-  DataLoadResult& result_;
+  protocol::DataLoadResult& result_;
 };
 
 }  // namespace
@@ -222,7 +224,7 @@ class ManifestParser {
 std::optional<SpriteManifest> SpriteManifest::FromDocument(const json& document,
                                                            const std::string& file,
                                                            const std::filesystem::path& assetDir,
-                                                           DataLoadResult& result) {
+                                                           protocol::DataLoadResult& result) {
   const std::size_t errorsBefore = result.errors.size();
   SpriteManifest manifest;
   ManifestParser(file, assetDir, result)
@@ -239,23 +241,25 @@ std::optional<SpriteManifest> SpriteManifest::FromDocument(const json& document,
 
 std::optional<SpriteManifest> SpriteManifest::Load(std::string_view text, std::string_view file,
                                                    const std::filesystem::path& assetDir,
-                                                   DataLoadResult& result) {
+                                                   protocol::DataLoadResult& result) {
   std::optional<SpriteManifest> manifest;
-  JsonReader::Parse(text, file, result,
-                    [&](const json& document, const std::string& name, DataLoadResult& found) {
-                      manifest = FromDocument(document, name, assetDir, found);
-                    });
+  protocol::JsonReader::Parse(
+      text, file, result,
+      [&](const json& document, const std::string& name, protocol::DataLoadResult& found) {
+        manifest = FromDocument(document, name, assetDir, found);
+      });
   return manifest;
 }
 
 std::optional<SpriteManifest> SpriteManifest::LoadFile(const std::filesystem::path& path,
                                                        const std::filesystem::path& assetDir,
-                                                       DataLoadResult& result) {
+                                                       protocol::DataLoadResult& result) {
   std::optional<SpriteManifest> manifest;
-  JsonReader::ParseFile(path, result,
-                        [&](const json& document, const std::string& name, DataLoadResult& found) {
-                          manifest = FromDocument(document, name, assetDir, found);
-                        });
+  protocol::JsonReader::ParseFile(
+      path, result,
+      [&](const json& document, const std::string& name, protocol::DataLoadResult& found) {
+        manifest = FromDocument(document, name, assetDir, found);
+      });
   return manifest;
 }
 

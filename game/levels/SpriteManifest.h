@@ -10,9 +10,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/math/Vector2.h"
-#include "game/core/DataLoadResult.h"
 #include "game/levels/ManifestSprite.h"
 #include "game/levels/PartPose.h"
+#include "protocol/DataLoadResult.h"
 
 namespace game {
 
@@ -27,10 +27,10 @@ class SpriteManifest {
   // None, with errors naming the file and the field, when the document or an entry is wrong.
   static std::optional<SpriteManifest> Load(std::string_view text, std::string_view file,
                                             const std::filesystem::path& assetDir,
-                                            DataLoadResult& result);
+                                            protocol::DataLoadResult& result);
   static std::optional<SpriteManifest> LoadFile(const std::filesystem::path& path,
                                                 const std::filesystem::path& assetDir,
-                                                DataLoadResult& result);
+                                                protocol::DataLoadResult& result);
 
   // Pictures in the manifest's order.
   const std::vector<ManifestSprite>& sprites() const { return sprites_; }
@@ -53,7 +53,7 @@ class SpriteManifest {
   static std::optional<SpriteManifest> FromDocument(const nlohmann::json& document,
                                                     const std::string& file,
                                                     const std::filesystem::path& assetDir,
-                                                    DataLoadResult& result);
+                                                    protocol::DataLoadResult& result);
 
   std::vector<ManifestSprite> sprites_;
   std::map<std::string, std::size_t, std::less<>> index_;

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/JsonReader.h"
 #include "game/core/StringVariable.h"
 #include "game/levels/CountryThemeCollectionSO.h"
 #include "game/levels/CountryThemeSO.h"
+#include "protocol/JsonReader.h"
 
 namespace game {
 namespace {
@@ -29,11 +29,11 @@ struct ParsedEntry {
 
 class ThemeParser {
  public:
-  ThemeParser(std::string file, const TemplateLookup& lookup, DataLoadResult& result)
+  ThemeParser(std::string file, const TemplateLookup& lookup, protocol::DataLoadResult& result)
       : file_(std::move(file)), lookup_(lookup), result_(result) {}
 
   void ParseDocument(const nlohmann::json& document) {
-    JsonReader root(document, {}, file_, result_);
+    protocol::JsonReader root(document, {}, file_, result_);
     if (!root.isObject()) {
       return;
     }
@@ -53,7 +53,7 @@ class ThemeParser {
 
  private:
   void ParseEntry(const nlohmann::json& value, std::string path) {
-    JsonReader reader(value, std::move(path), file_, result_);
+    protocol::JsonReader reader(value, std::move(path), file_, result_);
     if (!reader.isObject()) {
       return;
     }
@@ -81,7 +81,7 @@ class ThemeParser {
 
   void ParseTheme(const nlohmann::json& value, std::string path) {
     ParsedTheme& theme = themes.emplace_back();
-    JsonReader reader(value, std::move(path), file_, result_);
+    protocol::JsonReader reader(value, std::move(path), file_, result_);
     if (!reader.isObject()) {
       return;
     }
@@ -90,7 +90,7 @@ class ThemeParser {
         reader.Error(reader.PathOf("name"), "must not be empty");
       } else if (!themeNames_.insert(theme.name).second) {
         reader.Error(reader.PathOf("name"),
-                     "theme " + JsonReader::Quote(theme.name) + " is defined twice");
+                     "theme " + protocol::JsonReader::Quote(theme.name) + " is defined twice");
       }
     }
     std::string backgroundId;
@@ -136,7 +136,7 @@ class ThemeParser {
 
   // Whether the column's type was read.
   bool ParseColumn(const nlohmann::json& value, std::string path, BuildingColumnClass& column) {
-    JsonReader reader(value, std::move(path), file_, result_);
+    protocol::JsonReader reader(value, std::move(path), file_, result_);
     const bool typed = reader.Enum("type", column.buildingColumnType, ParseBuildingColumnType,
                                    "building column type", true);
     for (const engine::Template* tpl : Templates(reader, "buildings")) {
@@ -148,7 +148,7 @@ class ThemeParser {
 
   // Whether the backdrop's type was read.
   bool ParseBackdrop(const nlohmann::json& value, std::string path, BackdropClass& backdrop) {
-    JsonReader reader(value, std::move(path), file_, result_);
+    protocol::JsonReader reader(value, std::move(path), file_, result_);
     const bool typed =
         reader.Enum("type", backdrop.backdropType, ParseBackdropType, "backdrop type", true);
     for (const engine::Template* tpl : Templates(reader, "bg_buildings")) {
@@ -163,7 +163,8 @@ class ThemeParser {
   }
 
   // The templates a required, non-empty list of names resolves to.
-  std::vector<const engine::Template*> Templates(JsonReader& reader, std::string_view key) {
+  std::vector<const engine::Template*> Templates(protocol::JsonReader& reader,
+                                                 std::string_view key) {
     std::vector<const engine::Template*> found;
     std::vector<std::string> names;
     if (!reader.Read(key, names, true)) {
@@ -175,7 +176,8 @@ class ThemeParser {
     for (std::size_t i = 0; i < names.size(); ++i) {
       const engine::Template* tpl = lookup_ ? lookup_(names[i]) : nullptr;
       if (tpl == nullptr) {
-        reader.Error(reader.PathOf(key, i), "unknown template " + JsonReader::Quote(names[i]));
+        reader.Error(reader.PathOf(key, i),
+                     "unknown template " + protocol::JsonReader::Quote(names[i]));
       } else {
         found.push_back(tpl);
       }
@@ -185,17 +187,18 @@ class ThemeParser {
 
   std::string file_;
   const TemplateLookup& lookup_;
-  DataLoadResult& result_;
+  protocol::DataLoadResult& result_;
   std::set<std::string> themeNames_;
   std::map<Country, std::string> firstEntryOf_;
 };
 
 // Parses the themes, then creates them and replaces the collection's entries when nothing is
 // wrong.
-JsonReader::DocumentReader ReadThemes(const TemplateLookup& lookup, engine::AssetRegistry& assets,
-                                      CountryThemeCollectionSO& collection) {
+protocol::JsonReader::DocumentReader ReadThemes(const TemplateLookup& lookup,
+                                                engine::AssetRegistry& assets,
+                                                CountryThemeCollectionSO& collection) {
   return [&lookup, &assets, &collection](const nlohmann::json& document, const std::string& file,
-                                         DataLoadResult& result) {
+                                         protocol::DataLoadResult& result) {
     ThemeParser parser(file, lookup, result);
     parser.ParseDocument(document);
     if (!result.ok()) {
@@ -226,16 +229,18 @@ JsonReader::DocumentReader ReadThemes(const TemplateLookup& lookup, engine::Asse
 
 }  // namespace
 
-DataLoadResult ThemeLoader::Load(std::string_view text, std::string_view file,
-                                 const TemplateLookup& lookup, engine::AssetRegistry& assets,
-                                 CountryThemeCollectionSO& collection) {
-  return JsonReader::Load(text, file, ReadThemes(lookup, assets, collection));
+protocol::DataLoadResult ThemeLoader::Load(std::string_view text, std::string_view file,
+                                           const TemplateLookup& lookup,
+                                           engine::AssetRegistry& assets,
+                                           CountryThemeCollectionSO& collection) {
+  return protocol::JsonReader::Load(text, file, ReadThemes(lookup, assets, collection));
 }
 
-DataLoadResult ThemeLoader::LoadFile(const std::filesystem::path& path,
-                                     const TemplateLookup& lookup, engine::AssetRegistry& assets,
-                                     CountryThemeCollectionSO& collection) {
-  return JsonReader::LoadFile(path, ReadThemes(lookup, assets, collection));
+protocol::DataLoadResult ThemeLoader::LoadFile(const std::filesystem::path& path,
+                                               const TemplateLookup& lookup,
+                                               engine::AssetRegistry& assets,
+                                               CountryThemeCollectionSO& collection) {
+  return protocol::JsonReader::LoadFile(path, ReadThemes(lookup, assets, collection));
 }
 
 }  // namespace game

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "engine/core/AssetRegistry.h"
-#include "game/core/DataLoadResult.h"
 #include "game/levels/TemplateLookup.h"
+#include "protocol/DataLoadResult.h"
 
 namespace game {
 
@@ -25,13 +25,14 @@ class CountryThemeCollectionSO;
 // are also logged. Init is left to the start-up.
 class ThemeLoader {
  public:
-  static DataLoadResult Load(std::string_view text, std::string_view file,
-                             const TemplateLookup& lookup, engine::AssetRegistry& assets,
-                             CountryThemeCollectionSO& collection);
+  static protocol::DataLoadResult Load(std::string_view text, std::string_view file,
+                                       const TemplateLookup& lookup, engine::AssetRegistry& assets,
+                                       CountryThemeCollectionSO& collection);
   // Reads the file, naming errors after its file name.
-  static DataLoadResult LoadFile(const std::filesystem::path& path, const TemplateLookup& lookup,
-                                 engine::AssetRegistry& assets,
-                                 CountryThemeCollectionSO& collection);
+  static protocol::DataLoadResult LoadFile(const std::filesystem::path& path,
+                                           const TemplateLookup& lookup,
+                                           engine::AssetRegistry& assets,
+                                           CountryThemeCollectionSO& collection);
 };
 
 }  // namespace game

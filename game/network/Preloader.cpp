@@ -109,7 +109,7 @@ void Preloader::PreloadData(bool isLoadInBackground) {
 
 void Preloader::Reconcile(bool isLoadInBackground) {
   const std::string& local = playerPrefSO->userModel().save_id;
-  const UserModel& server = *gameStateSO->tempServerUserModel;
+  const protocol::UserModel& server = *gameStateSO->tempServerUserModel;
   if (!local.empty() && !server.save_id.empty() && server.save_id != local) {
     if (openMenuEvent != nullptr && syncDataMenuID != nullptr) {
       openMenuEvent->Raise(syncDataMenuID->Value);

@@ -11,12 +11,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
-#include "game/core/JsonReader.h"
 #include "game/core/StringVariable.h"
 #include "game/gameplay/BackgroundItem.h"
 #include "game/gameplay/BackgroundPicture.h"
 #include "game/gameplay/BgBuilding.h"
 #include "game/levels/SpriteManifest.h"
+#include "protocol/JsonReader.h"
 
 namespace game {
 namespace {
@@ -101,9 +101,10 @@ ParticleTemplates::SpriteSource BackgroundTemplates::SpriteSourceFor(
   };
 }
 
-DataLoadResult BackgroundTemplates::Register(engine::Engine& engine, engine::TextureCache& textures,
-                                             const std::vector<ManifestSprite>& sprites) {
-  DataLoadResult result;
+protocol::DataLoadResult BackgroundTemplates::Register(engine::Engine& engine,
+                                                       engine::TextureCache& textures,
+                                                       const std::vector<ManifestSprite>& sprites) {
+  protocol::DataLoadResult result;
   engine::AssetRegistry& assets = engine.assets();
   for (const ManifestSprite& entry : sprites) {
     const std::string& name = entry.name;
@@ -153,34 +154,34 @@ DataLoadResult BackgroundTemplates::Register(engine::Engine& engine, engine::Tex
                     return object;
                   }));
   }
-  JsonReader::LogAll(result);
+  protocol::JsonReader::LogAll(result);
   return result;
 }
 
-DataLoadResult BackgroundTemplates::RegisterAll(engine::Engine& engine,
-                                                engine::TextureCache& textures,
-                                                const SpriteManifest& manifest,
-                                                ParticlesSO& particlesSO,
-                                                const std::filesystem::path& assetDir) {
-  DataLoadResult result = Register(engine, textures, manifest.sprites());
-  const DataLoadResult particles = ParticleTemplates::LoadFile(assetDir / "data" / "particles.json",
-                                                               SpriteSourceFor(textures, manifest),
-                                                               engine.assets(), particlesSO);
+protocol::DataLoadResult BackgroundTemplates::RegisterAll(engine::Engine& engine,
+                                                          engine::TextureCache& textures,
+                                                          const SpriteManifest& manifest,
+                                                          ParticlesSO& particlesSO,
+                                                          const std::filesystem::path& assetDir) {
+  protocol::DataLoadResult result = Register(engine, textures, manifest.sprites());
+  const protocol::DataLoadResult particles = ParticleTemplates::LoadFile(
+      assetDir / "data" / "particles.json", SpriteSourceFor(textures, manifest), engine.assets(),
+      particlesSO);
   result.errors.insert(result.errors.end(), particles.errors.begin(), particles.errors.end());
   result.warnings.insert(result.warnings.end(), particles.warnings.begin(),
                          particles.warnings.end());
   return result;
 }
 
-DataLoadResult BackgroundTemplates::RegisterAll(engine::Engine& engine,
-                                                engine::TextureCache& textures,
-                                                ParticlesSO& particlesSO,
-                                                const std::filesystem::path& assetDir) {
-  DataLoadResult result;
+protocol::DataLoadResult BackgroundTemplates::RegisterAll(engine::Engine& engine,
+                                                          engine::TextureCache& textures,
+                                                          ParticlesSO& particlesSO,
+                                                          const std::filesystem::path& assetDir) {
+  protocol::DataLoadResult result;
   const std::optional<SpriteManifest> manifest =
       SpriteManifest::LoadFile(assetDir / "data" / "sprites.json", assetDir, result);
   if (!manifest) {
-    JsonReader::LogAll(result);
+    protocol::JsonReader::LogAll(result);
     return result;
   }
   return RegisterAll(engine, textures, *manifest, particlesSO, assetDir);

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
-#include "game/core/DataLoadResult.h"
 #include "game/gameplay/ParticlesSO.h"
 #include "game/levels/BackdropType.h"
 #include "game/levels/ManifestSprite.h"
 #include "game/scene/ParticleTemplates.h"
+#include "protocol/DataLoadResult.h"
 
 namespace engine {
 class Sprite;
@@ -47,18 +47,18 @@ class BackgroundTemplates {
 
   // Registers the backdrop and background templates among the pictures in engine.assets(), with
   // a StringVariable "<name>/id" per background picture. The texture cache must outlive them.
-  static DataLoadResult Register(engine::Engine& engine, engine::TextureCache& textures,
-                                 const std::vector<ManifestSprite>& sprites);
+  static protocol::DataLoadResult Register(engine::Engine& engine, engine::TextureCache& textures,
+                                           const std::vector<ManifestSprite>& sprites);
   // What the scene calls once, before it loads themes.json: registers every template above from
   // the manifest, loads data/particles.json under assetDir and fills particlesSO.
-  static DataLoadResult RegisterAll(engine::Engine& engine, engine::TextureCache& textures,
-                                    const SpriteManifest& manifest, ParticlesSO& particlesSO,
-                                    const std::filesystem::path& assetDir = SKYLEAP_ASSET_DIR);
+  static protocol::DataLoadResult RegisterAll(
+      engine::Engine& engine, engine::TextureCache& textures, const SpriteManifest& manifest,
+      ParticlesSO& particlesSO, const std::filesystem::path& assetDir = SKYLEAP_ASSET_DIR);
   // The same with the manifest read from data/sprites.json under assetDir, for the scenery on
   // its own.
-  static DataLoadResult RegisterAll(engine::Engine& engine, engine::TextureCache& textures,
-                                    ParticlesSO& particlesSO,
-                                    const std::filesystem::path& assetDir = SKYLEAP_ASSET_DIR);
+  static protocol::DataLoadResult RegisterAll(
+      engine::Engine& engine, engine::TextureCache& textures, ParticlesSO& particlesSO,
+      const std::filesystem::path& assetDir = SKYLEAP_ASSET_DIR);
 };
 
 }  // namespace game

@@ -16,8 +16,9 @@
 
 namespace game {
 
-DataLoadResult BuildingTemplates::Register(engine::AssetRegistry& assets, ArtLoader& art) {
-  DataLoadResult result;
+protocol::DataLoadResult BuildingTemplates::Register(engine::AssetRegistry& assets,
+                                                     ArtLoader& art) {
+  protocol::DataLoadResult result;
   const SpriteManifest& manifest = art.manifest();
   const int sortingOrder = manifest.SortingOrder("building");
   for (const ManifestSprite& entry : manifest.sprites()) {

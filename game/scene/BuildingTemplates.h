@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core/DataLoadResult.h"
+#include "protocol/DataLoadResult.h"
 
 namespace engine {
 class AssetRegistry;
@@ -19,7 +19,7 @@ class BuildingTemplates {
  public:
   // The art loader must outlive the templates' use. A name already registered keeps its template
   // (a warning).
-  static DataLoadResult Register(engine::AssetRegistry& assets, ArtLoader& art);
+  static protocol::DataLoadResult Register(engine::AssetRegistry& assets, ArtLoader& art);
 };
 
 }  // namespace game

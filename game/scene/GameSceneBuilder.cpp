@@ -29,7 +29,6 @@
 #include "game/core/DynamicPoolSO.h"
 #include "game/core/GameEvent.h"
 #include "game/core/GameEventListener.h"
-#include "game/core/JsonReader.h"
 #include "game/core/ParticleSystemGameEventListener.h"
 #include "game/core/ParticleSystemVector3GameEventListener.h"
 #include "game/core/StringVariable.h"
@@ -68,6 +67,8 @@
 #include "game/scene/SceneWiring.h"
 #include "game/ui/Menu.h"
 #include "game/ui/localization/LocalizationService.h"
+#include "protocol/JsonReader.h"
+#include "protocol/ProtocolLog.h"
 
 namespace game {
 namespace {
@@ -85,13 +86,23 @@ constexpr float BACKDROP_SPAWN_DISTANCE = 16.0f;
 // The sound names of sounds.json the scene uses.
 constexpr const char* BGM_SOUND = "bgm";
 
-void Append(std::vector<std::string>& into, const DataLoadResult& result) {
+void Append(std::vector<std::string>& into, const protocol::DataLoadResult& result) {
   into.insert(into.end(), result.errors.begin(), result.errors.end());
 }
 
 }  // namespace
 
-GameSceneBuilder::GameSceneBuilder(Services services) : services_(std::move(services)) {}
+void GameSceneBuilder::RouteProtocolLog() {
+  protocol::ProtocolLog::SetSink([](protocol::ProtocolLog::Level level, std::string_view line) {
+    engine::Log::Write(level == protocol::ProtocolLog::Level::Error ? engine::LogLevel::Error
+                                                                    : engine::LogLevel::Warning,
+                       line);
+  });
+}
+
+GameSceneBuilder::GameSceneBuilder(Services services) : services_(std::move(services)) {
+  RouteProtocolLog();
+}
 
 GameSceneBuilder::~GameSceneBuilder() = default;
 
@@ -121,15 +132,15 @@ bool GameSceneBuilder::LoadData() {
   engine::AssetRegistry& assets = e.assets();
   const std::filesystem::path data = services_.assetDir / "data";
 
-  DataLoadResult manifestResult;
+  protocol::DataLoadResult manifestResult;
   manifest_ = SpriteManifest::LoadFile(data / "sprites.json", services_.assetDir, manifestResult);
   Append(errors_, manifestResult);
   if (!manifest_) {
     return false;
   }
   art_ = std::make_unique<ArtLoader>(*services_.textures, *manifest_);
-  const DataLoadResult buildings = BuildingTemplates::Register(assets, *art_);
-  JsonReader::LogAll(buildings);
+  const protocol::DataLoadResult buildings = BuildingTemplates::Register(assets, *art_);
+  protocol::JsonReader::LogAll(buildings);
   Append(errors_, buildings);
 
   particles_ = &assets.Create<ParticlesSO>("ParticlesSO");
@@ -142,9 +153,9 @@ bool GameSceneBuilder::LoadData() {
   }
 
   skins_ = &assets.Create<SkinCollection>("skins.json");
-  DataLoadResult skins;
+  protocol::DataLoadResult skins;
   const std::optional<std::string> skinText =
-      JsonReader::ReadText(data / "skins.json", "skins.json", skins);
+      protocol::JsonReader::ReadText(data / "skins.json", "skins.json", skins);
   if (skinText && !skins_->LoadArray(*skinText)) {
     skins.errors.push_back("skins.json: the skins do not read (see the log)");
   }
@@ -155,7 +166,7 @@ bool GameSceneBuilder::LoadData() {
   const TemplateLookup lookup = [&assets](std::string_view name) {
     return assets.Find<engine::Template>(name);
   };
-  const DataLoadResult themes =
+  const protocol::DataLoadResult themes =
       ThemeLoader::LoadFile(data / "themes.json", lookup, assets, *themes_);
   Append(errors_, themes);
   if (themes.ok()) {

@@ -85,6 +85,9 @@ class GameSceneBuilder {
   static constexpr const char* MESSAGE_MENU_ID = "MessageMenu";
   static constexpr const char* BLOCKER_ID = "Blocker";
 
+  // Routes the shared records' reading problems to the engine's log; the constructor does it.
+  static void RouteProtocolLog();
+
   explicit GameSceneBuilder(Services services);
   ~GameSceneBuilder();
   GameSceneBuilder(const GameSceneBuilder&) = delete;

@@ -15,9 +15,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/core/JsonReader.h"
 #include "game/gameplay/ChargeParticleScript.h"
 #include "game/gameplay/ParticlesSO.h"
+#include "protocol/JsonReader.h"
 
 namespace game {
 namespace {
@@ -119,7 +119,7 @@ constexpr std::string_view EFFECT_KEYS[] = {"name",
 class ParticlesParser {
  public:
   ParticlesParser(std::string file, const ParticleTemplates::SpriteSource& sprites,
-                  DataLoadResult& result)
+                  protocol::DataLoadResult& result)
       : file_(std::move(file)), sprites_(sprites), result_(result) {}
 
   std::vector<EffectRecipe> effects;
@@ -128,14 +128,15 @@ class ParticlesParser {
   std::vector<std::string> score;
 
   void ParseDocument(const nlohmann::json& document) {
-    JsonReader reader(document, "", file_, result_);
+    protocol::JsonReader reader(document, "", file_, result_);
     if (const nlohmann::json* list = reader.Array("effects", true)) {
       for (std::size_t i = 0; i < list->size(); ++i) {
         EffectRecipe effect;
         const std::string path = reader.PathOf("effects", i);
         if (ParseEffect((*list)[i], path, true, effect)) {
           if (!names_.insert(effect.name).second) {
-            reader.Error(path, "effect " + JsonReader::Quote(effect.name) + " is listed twice");
+            reader.Error(path,
+                         "effect " + protocol::JsonReader::Quote(effect.name) + " is listed twice");
           }
           effects.push_back(std::move(effect));
         }
@@ -148,20 +149,21 @@ class ParticlesParser {
   }
 
  private:
-  void Names(JsonReader& reader, std::string_view key, std::vector<std::string>& out) {
+  void Names(protocol::JsonReader& reader, std::string_view key, std::vector<std::string>& out) {
     if (!reader.Read(key, out)) {
       return;
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
       if (!names_.contains(out[i])) {
-        reader.Error(reader.PathOf(key, i), "unknown effect " + JsonReader::Quote(out[i]));
+        reader.Error(reader.PathOf(key, i),
+                     "unknown effect " + protocol::JsonReader::Quote(out[i]));
       }
     }
   }
 
   // A number for a constant, or [min, max].
-  static void MinMax(const nlohmann::json& object, JsonReader& reader, std::string_view key,
-                     engine::MinMaxFloat& out) {
+  static void MinMax(const nlohmann::json& object, protocol::JsonReader& reader,
+                     std::string_view key, engine::MinMaxFloat& out) {
     const nlohmann::json* value = Member(object, key);
     if (value == nullptr || !value->is_array()) {
       float constant = 0.0f;
@@ -179,7 +181,7 @@ class ParticlesParser {
     out = range;
   }
 
-  static void Bool(const nlohmann::json& object, JsonReader& reader, std::string_view key,
+  static void Bool(const nlohmann::json& object, protocol::JsonReader& reader, std::string_view key,
                    bool& out) {
     if (const nlohmann::json* value = Member(object, key)) {
       if (value->is_boolean()) {
@@ -190,7 +192,7 @@ class ParticlesParser {
     }
   }
 
-  static void Colour(JsonReader& reader, std::string_view key, engine::Color& out,
+  static void Colour(protocol::JsonReader& reader, std::string_view key, engine::Color& out,
                      bool required = false) {
     std::string text;
     if (!reader.Read(key, text, required)) {
@@ -199,15 +201,15 @@ class ParticlesParser {
     if (const std::optional<engine::Color> color = ParseColor(text)) {
       out = *color;
     } else {
-      reader.Error(reader.PathOf(key),
-                   "must be a colour \"#rrggbb\" or \"#rrggbbaa\", not " + JsonReader::Quote(text));
+      reader.Error(reader.PathOf(key), "must be a colour \"#rrggbb\" or \"#rrggbbaa\", not " +
+                                           protocol::JsonReader::Quote(text));
     }
   }
 
   bool ParseEffect(const nlohmann::json& value, const std::string& path, bool named,
                    EffectRecipe& effect) {
     const std::size_t errorsBefore = result_.errors.size();
-    JsonReader reader(value, path, file_, result_);
+    protocol::JsonReader reader(value, path, file_, result_);
     if (!reader.isObject()) {
       return false;
     }
@@ -215,7 +217,7 @@ class ParticlesParser {
       const bool known =
           std::find(std::begin(EFFECT_KEYS), std::end(EFFECT_KEYS), key) != std::end(EFFECT_KEYS);
       if (!known || (!named && key == "name") || (named && key == "offset")) {
-        reader.Error(path, "unknown key " + JsonReader::Quote(key));
+        reader.Error(path, "unknown key " + protocol::JsonReader::Quote(key));
       }
     }
     if (named && reader.Read("name", effect.name, true) && effect.name.empty()) {
@@ -225,7 +227,8 @@ class ParticlesParser {
     if (reader.Read("sprite", spriteName, true)) {
       effect.sprite = sprites_ ? sprites_(spriteName) : SpriteLoader{};
       if (!effect.sprite) {
-        reader.Error(reader.PathOf("sprite"), "unknown sprite " + JsonReader::Quote(spriteName));
+        reader.Error(reader.PathOf("sprite"),
+                     "unknown sprite " + protocol::JsonReader::Quote(spriteName));
       }
     }
     reader.Read("sorting_order", effect.sortingOrder);
@@ -254,7 +257,7 @@ class ParticlesParser {
         main.simulationSpace = engine::SimulationSpace::World;
       } else {
         reader.Error(reader.PathOf("simulation_space"),
-                     "must be \"Local\" or \"World\", not " + JsonReader::Quote(space));
+                     "must be \"Local\" or \"World\", not " + protocol::JsonReader::Quote(space));
       }
     }
     if (reader.Read("max_particles", main.maxParticles) &&
@@ -265,7 +268,7 @@ class ParticlesParser {
     reader.Read("rate_over_time", effect.emission.rateOverTime);
     if (const nlohmann::json* bursts = reader.Array("bursts")) {
       for (std::size_t i = 0; i < bursts->size(); ++i) {
-        JsonReader burst((*bursts)[i], reader.PathOf("bursts", i), file_, result_);
+        protocol::JsonReader burst((*bursts)[i], reader.PathOf("bursts", i), file_, result_);
         engine::ParticleBurst b;
         burst.Read("time", b.time);
         burst.Read("count", b.count, true);
@@ -274,7 +277,7 @@ class ParticlesParser {
       }
     }
     if (const nlohmann::json* shapeValue = Member(value, "shape")) {
-      JsonReader shape(*shapeValue, reader.PathOf("shape"), file_, result_);
+      protocol::JsonReader shape(*shapeValue, reader.PathOf("shape"), file_, result_);
       shape.Read("direction", effect.shape.direction);
       shape.Read("angle", effect.shape.angle);
       shape.Read("radius", effect.shape.radius);
@@ -283,7 +286,8 @@ class ParticlesParser {
     if (const nlohmann::json* keys = reader.Array("color_over_lifetime")) {
       effect.colorOverLifetime.enabled = !keys->empty();
       for (std::size_t i = 0; i < keys->size(); ++i) {
-        JsonReader key((*keys)[i], reader.PathOf("color_over_lifetime", i), file_, result_);
+        protocol::JsonReader key((*keys)[i], reader.PathOf("color_over_lifetime", i), file_,
+                                 result_);
         engine::ColorKey k;
         key.Read("time", k.time, true);
         Colour(key, "color", k.color, true);
@@ -320,7 +324,7 @@ class ParticlesParser {
 
   std::string file_;
   const ParticleTemplates::SpriteSource& sprites_;
-  DataLoadResult& result_;
+  protocol::DataLoadResult& result_;
   std::set<std::string> names_;
 };
 
@@ -359,17 +363,18 @@ std::vector<engine::TemplateOf<engine::ParticleSystem>> Resolve(
 }
 
 // Parses the effects, then registers their templates and fills the lists when nothing is wrong.
-JsonReader::DocumentReader ReadEffects(const ParticleTemplates::SpriteSource& sprites,
-                                       engine::AssetRegistry& assets, ParticlesSO& particlesSO) {
+protocol::JsonReader::DocumentReader ReadEffects(const ParticleTemplates::SpriteSource& sprites,
+                                                 engine::AssetRegistry& assets,
+                                                 ParticlesSO& particlesSO) {
   return [&sprites, &assets, &particlesSO](const nlohmann::json& document, const std::string& file,
-                                           DataLoadResult& result) {
+                                           protocol::DataLoadResult& result) {
     ParticlesParser parser(file, sprites, result);
     parser.ParseDocument(document);
     for (std::size_t i = 0; i < parser.effects.size(); ++i) {
       if (assets.Find<engine::Template>(parser.effects[i].name) != nullptr) {
-        result.errors.push_back(file + ": effects[" + std::to_string(i) +
-                                "].name: a template named " +
-                                JsonReader::Quote(parser.effects[i].name) + " exists already");
+        result.errors.push_back(
+            file + ": effects[" + std::to_string(i) + "].name: a template named " +
+            protocol::JsonReader::Quote(parser.effects[i].name) + " exists already");
       }
     }
     if (!result.ok()) {
@@ -394,17 +399,18 @@ JsonReader::DocumentReader ReadEffects(const ParticleTemplates::SpriteSource& sp
 
 }  // namespace
 
-DataLoadResult ParticleTemplates::Load(std::string_view text, std::string_view file,
-                                       const SpriteSource& sprites, engine::AssetRegistry& assets,
-                                       ParticlesSO& particlesSO) {
-  return JsonReader::Load(text, file, ReadEffects(sprites, assets, particlesSO));
+protocol::DataLoadResult ParticleTemplates::Load(std::string_view text, std::string_view file,
+                                                 const SpriteSource& sprites,
+                                                 engine::AssetRegistry& assets,
+                                                 ParticlesSO& particlesSO) {
+  return protocol::JsonReader::Load(text, file, ReadEffects(sprites, assets, particlesSO));
 }
 
-DataLoadResult ParticleTemplates::LoadFile(const std::filesystem::path& path,
-                                           const SpriteSource& sprites,
-                                           engine::AssetRegistry& assets,
-                                           ParticlesSO& particlesSO) {
-  return JsonReader::LoadFile(path, ReadEffects(sprites, assets, particlesSO));
+protocol::DataLoadResult ParticleTemplates::LoadFile(const std::filesystem::path& path,
+                                                     const SpriteSource& sprites,
+                                                     engine::AssetRegistry& assets,
+                                                     ParticlesSO& particlesSO) {
+  return protocol::JsonReader::LoadFile(path, ReadEffects(sprites, assets, particlesSO));
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/AssetRegistry.h"
-#include "game/core/DataLoadResult.h"
+#include "protocol/DataLoadResult.h"
 
 namespace engine {
 class Sprite;
@@ -41,12 +41,13 @@ class ParticleTemplates {
   using SpriteSource =
       std::function<std::function<const engine::Sprite*()>(std::string_view spriteName)>;
 
-  static DataLoadResult Load(std::string_view text, std::string_view file,
-                             const SpriteSource& sprites, engine::AssetRegistry& assets,
-                             ParticlesSO& particlesSO);
+  static protocol::DataLoadResult Load(std::string_view text, std::string_view file,
+                                       const SpriteSource& sprites, engine::AssetRegistry& assets,
+                                       ParticlesSO& particlesSO);
   // Reads the file, naming errors after its file name.
-  static DataLoadResult LoadFile(const std::filesystem::path& path, const SpriteSource& sprites,
-                                 engine::AssetRegistry& assets, ParticlesSO& particlesSO);
+  static protocol::DataLoadResult LoadFile(const std::filesystem::path& path,
+                                           const SpriteSource& sprites,
+                                           engine::AssetRegistry& assets, ParticlesSO& particlesSO);
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 
 namespace game {
 
-UserModel& PlayerPrefRecordStore::userModel() {
+protocol::UserModel& PlayerPrefRecordStore::userModel() {
   return playerPrefSO_.userModel();
 }
 

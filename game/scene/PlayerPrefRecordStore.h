@@ -13,7 +13,7 @@ class PlayerPrefRecordStore : public UserRecordStore {
  public:
   explicit PlayerPrefRecordStore(PlayerPrefSO& playerPrefSO) : playerPrefSO_(playerPrefSO) {}
 
-  UserModel& userModel() override;
+  protocol::UserModel& userModel() override;
   void SaveUserInPlayerPref() override;
 
  private:

@@ -17,11 +17,11 @@
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/data/PlayerPrefSO.h"
-#include "game/data/UserModel.h"
 #include "game/gameplay/BuildingSpawner.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/ui/MenuManager.h"
+#include "protocol/UserModel.h"
 
 namespace scenario {
 namespace {
@@ -63,7 +63,7 @@ TEST(StartUp, LaysOutTheStageTheRecordUnlocked) {
       game::GameSceneBuilder& scene = *platform.scene();
       EXPECT_EQ(scene.gameState().currentStage, c.played);
       EXPECT_EQ(scene.buildingSpawner().Buildings().size(), c.buildings);
-      const game::UserModel& user = scene.playerPrefs().userModel();
+      const protocol::UserModel& user = scene.playerPrefs().userModel();
       EXPECT_EQ(user.unlocked_stage, c.played);
       EXPECT_EQ(user.gold, 1234);
       EXPECT_EQ(user.save_id, "SaveIdOfThisUser");

@@ -1,3 +1,7 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/engine/physics/PhysicsTestScene.h"
 
 namespace physics_test {
@@ -49,6 +53,39 @@ TEST_F(SimulationWindow, WideBodyCountsByItsExtent) {
   Step();
   EXPECT_TRUE(Body(wall).IsSimulated());
   EXPECT_FALSE(Body(box).IsSimulated());
+}
+
+// A body that the simulation carries past others is found where it is now, wherever the window
+// goes, and leaves the world cleanly.
+TEST_F(SimulationWindow, ABodyThatPassedOthersIsFoundWhereItIs) {
+  std::vector<GameObject*> row;
+  for (int i = -4; i <= 4; ++i) {
+    row.push_back(&Roof("Roof" + std::to_string(i), {2.0f * i, 0.0f}, {1.0f, 1.0f}));
+  }
+  GameObject& shuttle = Roof("Shuttle", {-9.0f, 3.0f}, {1.0f, 1.0f});
+  row.push_back(&shuttle);
+  Body(shuttle).SetVelocity({20.0f, 0.0f});
+  physics.SetSimulationWindow(-10.0f, 10.0f);
+  Step(45);  // to x = 9, past every roof
+  Body(shuttle).SetVelocity({0.0f, 0.0f});
+  ASSERT_NEAR(Position(shuttle).x, 9.0f, 1e-3f);
+  // Each window overlaps the last, so nothing is read again in one go.
+  constexpr float kReach = 0.72f;  // a unit box's reach from its centre
+  for (const auto& [minX, maxX] : {std::pair{8.9f, 30.0f}, std::pair{8.0f, 9.0f},
+                                   std::pair{-1.0f, 8.5f}, std::pair{-30.0f, -0.5f}}) {
+    physics.SetSimulationWindow(minX, maxX);
+    Step();
+    for (GameObject* o : row) {
+      const float x = Position(*o).x;
+      EXPECT_EQ(Body(*o).IsSimulated(), x + kReach >= minX && x - kReach <= maxX)
+          << o->name() << " in " << minX << " to " << maxX;
+    }
+  }
+  shuttle.SetActive(false);
+  row[4]->SetActive(false);
+  physics.ClearSimulationWindow();
+  Step();
+  EXPECT_EQ(physics.simulatedBodyCount(), 8);
 }
 
 // A long row scrolled past, as the camera does: only the stretch near the window is stepped, and

@@ -18,8 +18,8 @@
 namespace {
 
 using game::AudioSO;
-using game::DataLoadResult;
 using game::SoundLoader;
+using protocol::DataLoadResult;
 
 class SoundLoaderTest : public ::testing::Test {
  protected:

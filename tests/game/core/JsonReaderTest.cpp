@@ -5,14 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "game/core/DataLoadResult.h"
-#include "game/core/JsonReader.h"
+#include "protocol/DataLoadResult.h"
+#include "protocol/JsonReader.h"
 
 namespace {
 
-using game::DataLoadResult;
-using game::JsonReader;
 using nlohmann::json;
+using protocol::DataLoadResult;
+using protocol::JsonReader;
 
 // One value under "n", read as an int the record way and the authored way: what each keeps and
 // says. The two ways part where the game relies on it: a record's null or whole float is fine,

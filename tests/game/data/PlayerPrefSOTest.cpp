@@ -15,12 +15,12 @@
 #include "engine/storage/FileCredentialStore.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/data/IsoDateTime.h"
-#include "game/data/JsonRecord.h"
 #include "game/data/PlayerPrefSO.h"
-#include "game/data/TokenModel.h"
-#include "game/data/UserModel.h"
 #include "game/levels/LevelCollectionSO.h"
 #include "game/ui/localization/LocalizationService.h"
+#include "protocol/JsonRecord.h"
+#include "protocol/TokenModel.h"
+#include "protocol/UserModel.h"
 #include "tests/engine/storage/ScopedEnv.h"
 #include "tests/engine/storage/TempDir.h"
 #include "tests/game/data/ScopedTimeZone.h"
@@ -32,10 +32,10 @@ using namespace std::chrono_literals;
 using engine::LogCapture;
 using engine::LogLevel;
 using game::IsoDateTime;
-using game::JsonRecord;
 using game::PlayerPrefSO;
-using game::TokenModel;
-using game::UserModel;
+using protocol::JsonRecord;
+using protocol::TokenModel;
+using protocol::UserModel;
 using testing_support::ReadAll;
 using Instant = std::chrono::system_clock::time_point;
 

@@ -10,36 +10,36 @@
 
 #include "engine/core/Log.h"
 #include "game/data/CountryCodeCollection.h"
-#include "game/data/JsonRecord.h"
-#include "game/data/LoginParams.h"
-#include "game/data/LoginResponse.h"
-#include "game/data/NetworkError.h"
-#include "game/data/SendPhonePinParams.h"
-#include "game/data/TokenModel.h"
-#include "game/data/UserEquipModel.h"
-#include "game/data/VersionResponse.h"
+#include "protocol/JsonRecord.h"
+#include "protocol/LoginParams.h"
+#include "protocol/LoginResponse.h"
+#include "protocol/NetworkError.h"
+#include "protocol/SendPhonePinParams.h"
+#include "protocol/TokenModel.h"
+#include "protocol/UserEquipModel.h"
+#include "protocol/VersionResponse.h"
 
 namespace {
 
-using game::JsonRecord;
+using protocol::JsonRecord;
 
 TEST(ServerRecords, WriteEveryFieldInOrderAndReadBack) {
-  EXPECT_EQ(JsonRecord::Write(game::LoginParams{"mobile", "65-812", ""}),
+  EXPECT_EQ(JsonRecord::Write(protocol::LoginParams{"mobile", "65-812", ""}),
             R"({"platform":"mobile","platform_user_id":"65-812","pin":""})");
-  EXPECT_EQ(JsonRecord::Write(game::SendPhonePinParams{"65-812"}), R"({"phone":"65-812"})");
-  EXPECT_EQ(JsonRecord::Write(game::LoginResponse{}), R"({"status":0,"pin":""})");
-  EXPECT_EQ(JsonRecord::Write(game::TokenModel{}), R"({"code":0,"expire":"","token":""})");
-  EXPECT_EQ(JsonRecord::Write(game::VersionResponse{"1.2.3"}), R"({"version":"1.2.3"})");
-  EXPECT_EQ(JsonRecord::Write(game::NetworkError{}), R"({"err_code":0,"message":""})");
-  EXPECT_EQ(JsonRecord::Write(game::UserEquipModel{{5}, 2}), R"({"id":5,"equip_id":2})");
+  EXPECT_EQ(JsonRecord::Write(protocol::SendPhonePinParams{"65-812"}), R"({"phone":"65-812"})");
+  EXPECT_EQ(JsonRecord::Write(protocol::LoginResponse{}), R"({"status":0,"pin":""})");
+  EXPECT_EQ(JsonRecord::Write(protocol::TokenModel{}), R"({"code":0,"expire":"","token":""})");
+  EXPECT_EQ(JsonRecord::Write(protocol::VersionResponse{"1.2.3"}), R"({"version":"1.2.3"})");
+  EXPECT_EQ(JsonRecord::Write(protocol::NetworkError{}), R"({"err_code":0,"message":""})");
+  EXPECT_EQ(JsonRecord::Write(protocol::UserEquipModel{{5}, 2}), R"({"id":5,"equip_id":2})");
 
-  const auto token = JsonRecord::Read<game::TokenModel>(
+  const auto token = JsonRecord::Read<protocol::TokenModel>(
       R"({"token":"abc.def","expire":"2030-01-01T00:00:00Z","code":200,"extra":[1]})");
   ASSERT_TRUE(token);
-  EXPECT_EQ(*token, (game::TokenModel{200, "2030-01-01T00:00:00Z", "abc.def"}));
+  EXPECT_EQ(*token, (protocol::TokenModel{200, "2030-01-01T00:00:00Z", "abc.def"}));
 
   const auto error =
-      JsonRecord::Read<game::NetworkError>(R"({"err_code":401,"message":"user_unauthorized"})");
+      JsonRecord::Read<protocol::NetworkError>(R"({"err_code":401,"message":"user_unauthorized"})");
   ASSERT_TRUE(error);
   EXPECT_EQ(error->err_code, 401);
   EXPECT_EQ(error->message, "user_unauthorized");
@@ -47,8 +47,8 @@ TEST(ServerRecords, WriteEveryFieldInOrderAndReadBack) {
 
 TEST(ServerRecords, BrokenRepliesNeverPutTheirContentInTheLog) {
   engine::LogCapture log;
-  EXPECT_FALSE(JsonRecord::Read<game::TokenModel>(R"({"token":"SECRET-TOKEN","expire":)"));
-  const auto typed = JsonRecord::Read<game::TokenModel>(R"({"token":["SECRET-TOKEN"]})");
+  EXPECT_FALSE(JsonRecord::Read<protocol::TokenModel>(R"({"token":"SECRET-TOKEN","expire":)"));
+  const auto typed = JsonRecord::Read<protocol::TokenModel>(R"({"token":["SECRET-TOKEN"]})");
   ASSERT_TRUE(typed);
   EXPECT_EQ(typed->token, "");
   EXPECT_EQ(log.lines().size(), 2u);
@@ -56,7 +56,7 @@ TEST(ServerRecords, BrokenRepliesNeverPutTheirContentInTheLog) {
     EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
   }
   // An error page instead of a JSON body.
-  EXPECT_FALSE(JsonRecord::Read<game::NetworkError>("<html>502 Bad Gateway</html>"));
+  EXPECT_FALSE(JsonRecord::Read<protocol::NetworkError>("<html>502 Bad Gateway</html>"));
 }
 
 TEST(CountryCodes, ReadThroughTheArrayWrapper) {

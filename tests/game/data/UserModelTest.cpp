@@ -10,13 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "game/data/JsonRecord.h"
-#include "game/data/UserModel.h"
+#include "protocol/JsonRecord.h"
+#include "protocol/UserModel.h"
 
 namespace {
 
-using game::JsonRecord;
-using game::UserModel;
+using protocol::JsonRecord;
+using protocol::UserModel;
 
 UserModel ReadUser(std::string_view text) {
   std::optional<UserModel> user = JsonRecord::Read<UserModel>(text);

@@ -76,7 +76,7 @@ TEST(GameStateSOTest, ResetStateClearsThePreloadButKeepsTheRun) {
   state.canRevive = true;
   state.isPreloaded = true;
   state.serverRequiredVersion = "1.0";
-  state.tempServerUserModel = game::UserModel{};
+  state.tempServerUserModel = protocol::UserModel{};
   state.currentGameState = game::GameState::GameOver;
   state.currentStage = 7;
 

@@ -61,9 +61,9 @@ using engine::Vector3;
 
 // The local user record, held in memory.
 struct MemoryUserStore : game::UserRecordStore {
-  game::UserModel user;
+  protocol::UserModel user;
   int saves = 0;
-  game::UserModel& userModel() override { return user; }
+  protocol::UserModel& userModel() override { return user; }
   void SaveUserInPlayerPref() override { ++saves; }
 };
 

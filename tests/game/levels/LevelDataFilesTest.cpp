@@ -49,12 +49,12 @@ class LevelDataFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Random::Seed(2024);
-    game::DataLoadResult themes = game::ThemeLoader::LoadFile(
+    protocol::DataLoadResult themes = game::ThemeLoader::LoadFile(
         ASSETS / "themes.json", templates.Lookup(), templates.world.assets, collection());
     ASSERT_TRUE(themes.ok()) << themes.errors.front();
     EXPECT_TRUE(themes.warnings.empty());
-    game::DataLoadResult loaded = game::LevelLoader::LoadFile(ASSETS / "levels.json", collection(),
-                                                              templates.world.assets, levels);
+    protocol::DataLoadResult loaded = game::LevelLoader::LoadFile(
+        ASSETS / "levels.json", collection(), templates.world.assets, levels);
     ASSERT_TRUE(loaded.ok()) << loaded.errors.front();
     EXPECT_TRUE(loaded.warnings.empty());
     collection().Init();
@@ -224,12 +224,12 @@ TEST(LevelDataFiles, AnyJsonIsRefusedCleanly) {
     SCOPED_TRACE(entry.path().filename().string());
     FakeTemplates templates;
     game::LevelCollectionSO levels;
-    const game::DataLoadResult themes = game::ThemeLoader::LoadFile(
+    const protocol::DataLoadResult themes = game::ThemeLoader::LoadFile(
         entry.path(), templates.Lookup(), templates.world.assets, templates.world.collection);
-    const game::DataLoadResult loaded = game::LevelLoader::LoadFile(
+    const protocol::DataLoadResult loaded = game::LevelLoader::LoadFile(
         entry.path(), templates.world.collection, templates.world.assets, levels);
     const std::string prefix = entry.path().filename().string() + ": ";
-    for (const game::DataLoadResult* result : {&themes, &loaded}) {
+    for (const protocol::DataLoadResult* result : {&themes, &loaded}) {
       EXPECT_FALSE(result->ok());
       for (const std::string& error : result->errors) {
         EXPECT_TRUE(error.starts_with(prefix)) << error;

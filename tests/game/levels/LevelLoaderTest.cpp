@@ -52,7 +52,7 @@ class LevelLoaderTest : public ::testing::Test {
     world.AddEntry(Country::China, {});
   }
 
-  game::DataLoadResult Load(const std::string& text) {
+  protocol::DataLoadResult Load(const std::string& text) {
     return game::LevelLoader::Load(text, "levels.json", world.collection, world.assets, levels);
   }
 
@@ -61,7 +61,7 @@ class LevelLoaderTest : public ::testing::Test {
 };
 
 TEST_F(LevelLoaderTest, EveryEditorValueReachesItsField) {
-  const game::DataLoadResult result = Load(ValidLevels().dump());
+  const protocol::DataLoadResult result = Load(ValidLevels().dump());
   ASSERT_TRUE(result.ok()) << result.errors.front();
   ASSERT_EQ(levels.levelSOLinks.size(), 3u);
   const game::LevelSO& level = *levels.levelSOLinks[0].levelSO;
@@ -191,7 +191,7 @@ TEST_F(LevelLoaderTest, BrokenDocumentsAreRefusedWithTheirField) {
     SCOPED_TRACE(c.what);
     json doc = ValidLevels();
     c.breakIt(doc);
-    const game::DataLoadResult result = Load(doc.dump());
+    const protocol::DataLoadResult result = Load(doc.dump());
     EXPECT_FALSE(result.ok());
     EXPECT_NE(std::find(result.errors.begin(), result.errors.end(), c.error), result.errors.end())
         << (result.errors.empty() ? std::string("no error") : result.errors.front());
@@ -202,7 +202,7 @@ TEST_F(LevelLoaderTest, BrokenDocumentsAreRefusedWithTheirField) {
 
 TEST_F(LevelLoaderTest, MalformedJsonIsRefused) {
   for (const char* text : {"", "{", "{\"levels\": [}", "nul", "{\"links\": 1,}"}) {
-    const game::DataLoadResult result = Load(text);
+    const protocol::DataLoadResult result = Load(text);
     ASSERT_EQ(result.errors.size(), 1u) << text;
     EXPECT_TRUE(result.errors[0].starts_with("levels.json: malformed JSON: ")) << text;
   }

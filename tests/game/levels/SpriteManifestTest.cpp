@@ -10,9 +10,9 @@
 
 namespace {
 
-using game::DataLoadResult;
 using game::SpriteManifest;
 using nlohmann::json;
+using protocol::DataLoadResult;
 
 const std::filesystem::path ASSETS = SKYLEAP_ASSET_DIR;
 constexpr const char* BACKGROUND = "bg_Japan_1";

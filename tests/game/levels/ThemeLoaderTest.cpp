@@ -37,7 +37,7 @@ json ValidThemes() {
 
 class ThemeLoaderTest : public ::testing::Test {
  protected:
-  game::DataLoadResult Load(const std::string& text) {
+  protocol::DataLoadResult Load(const std::string& text) {
     return game::ThemeLoader::Load(text, "themes.json", lookup, world.assets, world.collection);
   }
 
@@ -52,7 +52,7 @@ class ThemeLoaderTest : public ::testing::Test {
 };
 
 TEST_F(ThemeLoaderTest, ValidDocumentBecomesThemes) {
-  const game::DataLoadResult result = Load(ValidThemes().dump());
+  const protocol::DataLoadResult result = Load(ValidThemes().dump());
   ASSERT_TRUE(result.ok()) << result.errors.front();
   EXPECT_TRUE(result.warnings.empty());
   ASSERT_EQ(world.collection.countrySOThemes.size(), 2u);
@@ -89,7 +89,7 @@ TEST_F(ThemeLoaderTest, SecondEntryOfACountryLoadsWithAWarning) {
   json doc = ValidThemes();
   doc["countries"][1]["country"] = "Japan";
   engine::LogCapture log;
-  const game::DataLoadResult result = Load(doc.dump());
+  const protocol::DataLoadResult result = Load(doc.dump());
   ASSERT_TRUE(result.ok());
   ASSERT_EQ(result.warnings.size(), 1u);
   EXPECT_EQ(result.warnings[0],
@@ -177,7 +177,7 @@ TEST_F(ThemeLoaderTest, BrokenDocumentsAreRefusedWithTheirField) {
     SCOPED_TRACE(c.what);
     json doc = ValidThemes();
     c.breakIt(doc);
-    const game::DataLoadResult result = Load(doc.dump());
+    const protocol::DataLoadResult result = Load(doc.dump());
     EXPECT_FALSE(result.ok());
     EXPECT_NE(std::find(result.errors.begin(), result.errors.end(), c.error), result.errors.end())
         << (result.errors.empty() ? std::string("no error") : result.errors.front());
@@ -190,13 +190,13 @@ TEST_F(ThemeLoaderTest, BrokenDocumentsAreRefusedWithTheirField) {
 TEST_F(ThemeLoaderTest, FailedLoadKeepsThePreviousThemes) {
   ASSERT_TRUE(Load(ValidThemes().dump()).ok());
   engine::LogCapture log;
-  const game::DataLoadResult result = Load(R"({"countries": [)");
+  const protocol::DataLoadResult result = Load(R"({"countries": [)");
   ASSERT_EQ(result.errors.size(), 1u);
   EXPECT_TRUE(result.errors[0].starts_with("themes.json: malformed JSON: ")) << result.errors[0];
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "themes.json: malformed JSON"));
   EXPECT_EQ(world.collection.countrySOThemes.size(), 2u);
 
-  const game::DataLoadResult missing = game::ThemeLoader::LoadFile(
+  const protocol::DataLoadResult missing = game::ThemeLoader::LoadFile(
       "/nonexistent/themes.json", lookup, world.assets, world.collection);
   ASSERT_EQ(missing.errors.size(), 1u);
   EXPECT_TRUE(missing.errors[0].starts_with("themes.json: cannot read")) << missing.errors[0];

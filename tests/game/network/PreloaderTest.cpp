@@ -23,12 +23,12 @@
 #include "game/core/StringStringBoolGameEventListener.h"
 #include "game/core/StringVariable.h"
 #include "game/data/PlayerPrefSO.h"
-#include "game/data/TokenModel.h"
-#include "game/data/UserModel.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/network/Preloader.h"
 #include "game/ui/localization/LocalizationService.h"
 #include "game/ui/localization/StringExtension.h"
+#include "protocol/TokenModel.h"
+#include "protocol/UserModel.h"
 #include "tests/engine/storage/TempDir.h"
 
 namespace {
@@ -112,13 +112,13 @@ class PreloaderCase : public ::testing::Test {
 
   void StoreUser(const std::string& json) { store.SetString("user", json); }
   void StoreValidToken() {
-    game::TokenModel token;
+    protocol::TokenModel token;
     token.token = "secret";
     token.expire = "2999-01-01T00:00:00";
     prefs.SetAccessToken(token);
   }
-  static game::UserModel ServerRecord(const std::string& saveId) {
-    game::UserModel server;
+  static protocol::UserModel ServerRecord(const std::string& saveId) {
+    protocol::UserModel server;
     server.gold = 9000;
     server.unlocked_stage = 7;
     server.save_id = saveId;

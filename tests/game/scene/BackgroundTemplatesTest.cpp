@@ -59,7 +59,7 @@ class BackgroundTemplatesTest : public ::testing::Test {
 
   // Every template name of themes.json that the scenery answers for resolves to a registered
   // template; jump buildings (another subsystem's) get placeholders.
-  game::DataLoadResult LoadThemes() {
+  protocol::DataLoadResult LoadThemes() {
     return game::ThemeLoader::LoadFile(
         ASSETS / "data" / "themes.json",
         [this](std::string_view name) -> const engine::Template* {
@@ -80,10 +80,10 @@ class BackgroundTemplatesTest : public ::testing::Test {
 };
 
 TEST_F(BackgroundTemplatesTest, EveryBackdropOfTheThemesBuildsItsPieceFromTheArt) {
-  const game::DataLoadResult registered =
+  const protocol::DataLoadResult registered =
       BackgroundTemplates::RegisterAll(engine, textures, particles);
   ASSERT_TRUE(registered.ok()) << registered.errors.front();
-  const game::DataLoadResult themes = LoadThemes();
+  const protocol::DataLoadResult themes = LoadThemes();
   ASSERT_TRUE(themes.ok()) << themes.errors.front();
   collection.Init();
 
@@ -180,7 +180,8 @@ TEST_F(BackgroundTemplatesTest, ABackdropWhoseNameDoesNotSayItsKindIsRefused) {
   piece.kind = "backdrop";
   piece.file = "x.svg";
   piece.size = {1.0f, 1.0f};
-  const game::DataLoadResult registered = BackgroundTemplates::Register(engine, textures, {piece});
+  const protocol::DataLoadResult registered =
+      BackgroundTemplates::Register(engine, textures, {piece});
   ASSERT_EQ(registered.errors.size(), 1u);
   EXPECT_EQ(registered.errors[0],
             "sprites.json: sprites.backdrop/Japan/Tower/a: a backdrop is named "

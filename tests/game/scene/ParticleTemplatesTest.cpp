@@ -52,7 +52,7 @@ class ParticlesSOTest : public ::testing::Test {
     };
   }
 
-  game::DataLoadResult Load(const std::string& text) {
+  protocol::DataLoadResult Load(const std::string& text) {
     return ParticleTemplates::Load(text, "particles.json", Sprites(), engine.assets(), particles);
   }
 
@@ -62,7 +62,7 @@ class ParticlesSOTest : public ::testing::Test {
 };
 
 TEST_F(ParticlesSOTest, TheAuthoredEffectsBuildTheirSystems) {
-  const game::DataLoadResult result = ParticleTemplates::LoadFile(
+  const protocol::DataLoadResult result = ParticleTemplates::LoadFile(
       std::filesystem::path(SKYLEAP_ASSET_DIR) / "data" / "particles.json", Sprites(),
       engine.assets(), particles);
   ASSERT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors.front());
@@ -141,7 +141,7 @@ TEST_F(ParticlesSOTest, ABrokenDocumentRegistersNothing) {
   engine::LogCapture log;
   for (const Case& c : cases) {
     const std::size_t before = engine.assets().size();
-    const game::DataLoadResult result = Load(c.text);
+    const protocol::DataLoadResult result = Load(c.text);
     ASSERT_FALSE(result.ok()) << c.text;
     bool found = false;
     for (const std::string& line : result.errors) {
