@@ -10,6 +10,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev
   # data, network, server
   nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libcpp-httplib-dev libsecret-1-dev
+  # play.sh asks whether a game server answers already
+  curl
   # the game's server: HTTP (Boost.Beast), PINs and tokens, PostgreSQL client and a local cluster for tests
   libboost-dev libsodium-dev libpq-dev postgresql-15
   # tests and benchmarks

@@ -11,6 +11,8 @@
 #include "apps/skyleap/StateSnapshot.h"
 #include "engine/app/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameEvent.h"
 #include "game/gameplay/GameStateSO.h"
@@ -84,6 +86,27 @@ std::string FileName(ConsoleArguments args, ConsoleCommand& c) {
   return OneWord(args, c, "file name");
 }
 
+// The field's name, then the text to type: the rest of the line, spaces inside it kept.
+std::string FieldAndText(ConsoleArguments args, ConsoleCommand& c) {
+  if (args.empty()) {
+    return "type needs an input field's name, then the text";
+  }
+  c.widget = std::string(args[0]);
+  if (args.size() > 1) {
+    const char* begin = args[1].data();
+    c.text.assign(begin, static_cast<std::size_t>(args.back().data() + args.back().size() - begin));
+  }
+  return "";
+}
+
+std::string DropdownAndIndex(ConsoleArguments args, ConsoleCommand& c) {
+  if (args.size() != 2 || !ReadConsoleWholeNumber(args[1], c.number)) {
+    return "select needs a dropdown's name and an option index, 0 or more";
+  }
+  c.widget = std::string(args[0]);
+  return "";
+}
+
 std::string KeyName(ConsoleArguments args, ConsoleCommand& c) {
   if (args.size() != 1 || (args[0] != "escape" && args[0] != "left")) {
     return "key needs escape or left";
@@ -127,6 +150,8 @@ const AutomationConsole::Command AutomationConsole::COMMANDS[] = {
     {"release", Point, &AutomationConsole::Release},
     {"hold", SecondsAndPoint, &AutomationConsole::Hold},
     {"click", WidgetName, &AutomationConsole::Click},
+    {"type", FieldAndText, &AutomationConsole::Type},
+    {"select", DropdownAndIndex, &AutomationConsole::Select},
     {"key", KeyName, &AutomationConsole::Key},
     {"raise", ChannelName, &AutomationConsole::Raise},
     {"state", NoArguments, &AutomationConsole::State},
@@ -352,6 +377,42 @@ bool AutomationConsole::Click(const Line& line) {
   pointer_.Press(*at);
   pending_ = Pending::ClickRelease;
   pendingAt_ = *at;
+  framesLeft_ = 1;
+  return true;
+}
+
+template <class Widget>
+Widget* AutomationConsole::VisibleWidget(const Line& line, const char* kind) {
+  ui_.UpdateLayout();
+  const std::optional<engine::UiSystem::WidgetInfo> found = ui_.FindWidget(line.command.widget);
+  auto* widget = found ? dynamic_cast<Widget*>(found->widget) : nullptr;
+  if (widget == nullptr) {
+    Fail(line.number, std::string("no visible ") + kind + " named " + line.command.widget);
+  }
+  return widget;
+}
+
+bool AutomationConsole::Type(const Line& line) {
+  auto* field = VisibleWidget<engine::InputField>(line, "input field");
+  if (field == nullptr) {
+    return false;
+  }
+  field->SetText(line.command.text);  // filtered as the keyboard's text is; fires the change
+  framesLeft_ = 1;
+  return true;
+}
+
+bool AutomationConsole::Select(const Line& line) {
+  auto* dropdown = VisibleWidget<engine::Dropdown>(line, "dropdown");
+  if (dropdown == nullptr) {
+    return false;
+  }
+  if (line.command.number >= static_cast<long long>(dropdown->options().size())) {
+    Fail(line.number,
+         line.command.widget + " has no option " + std::to_string(line.command.number));
+    return false;
+  }
+  dropdown->SetValue(static_cast<int>(line.command.number));
   framesLeft_ = 1;
   return true;
 }

@@ -112,6 +112,11 @@ class AutomationConsole : public engine::EngineSystem {
   bool Release(const Line& line);
   bool Hold(const Line& line);
   bool Click(const Line& line);
+  bool Type(const Line& line);
+  bool Select(const Line& line);
+  // The visible widget of the line's name and kind, or null after failing the line.
+  template <class Widget>
+  Widget* VisibleWidget(const Line& line, const char* kind);
   bool Key(const Line& line);
   bool Raise(const Line& line);
   bool State(const Line& line);

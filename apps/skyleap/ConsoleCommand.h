@@ -25,6 +25,8 @@ struct ConsoleCommand {
   double seconds = 0.0;
   std::optional<engine::Vector2> point;
   std::string text;
+  // The widget a type or select line names.
+  std::string widget;
   bool on = false;
 };
 

@@ -65,7 +65,33 @@ std::string UsageText() {
          "  --ads MODE        video ads: ready (default), never, fail or skip\n"
          "  --ads-delay S     seconds a headless video plays (default 0.5)\n"
          "  --script FILE|-   run the automation console's commands from FILE or standard input\n"
-         "  --autoplay        the bot plays: it starts runs, jumps, and moves on or restarts\n";
+         "  --autoplay        the bot plays: it starts runs, jumps, and moves on or restarts\n"
+         "  --server URL      the game server's base address, e.g. http://127.0.0.1:9002\n"
+         "                    (or SKYLEAP_SERVER; none: play offline)\n";
+}
+
+bool IsServerAddress(const std::string& text) {
+  for (const std::string_view scheme : {"http://", "https://"}) {
+    if (text.starts_with(scheme)) {
+      const std::string host = text.substr(scheme.size());
+      return !host.empty() && host.front() != '/' &&
+             host.find_first_of(" \t\r\n") == std::string::npos;
+    }
+  }
+  return false;
+}
+
+void ApplyServerEnvironment(ParseResult& parsed, const char* environmentValue) {
+  if (!parsed.options || !parsed.options->server.empty() || environmentValue == nullptr ||
+      *environmentValue == '\0') {
+    return;
+  }
+  if (!IsServerAddress(environmentValue)) {
+    parsed.options.reset();
+    parsed.error = "SKYLEAP_SERVER needs an http:// or https:// address";
+    return;
+  }
+  parsed.options->server = environmentValue;
 }
 
 ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
@@ -122,6 +148,11 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
       o.script = v;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
+    } else if (arg == "--server") {
+      if (!value(v) || !IsServerAddress(v)) {
+        return {std::nullopt, "--server needs an http:// or https:// address"};
+      }
+      o.server = v;
     } else {
       return {std::nullopt, "unknown option: " + arg};
     }

@@ -24,6 +24,9 @@ struct LaunchOptions {
   float adsDelay = 0.5f;
   std::string script;     // automation console script: a file, or "-" for standard input
   bool autoplay = false;  // the bot plays from the start
+  // The base address of the developer's own game server; empty plays offline (unless the build
+  // names a server).
+  std::string server;
 };
 
 // Either options, or the reason the command line was refused.
@@ -33,6 +36,13 @@ struct ParseResult {
 };
 
 ParseResult ParseLaunchOptions(const std::vector<std::string>& args);
+
+// Whether text reads as a server's base address: http:// or https:// and a host.
+bool IsServerAddress(const std::string& text);
+
+// The server from SKYLEAP_SERVER when the command line named none; an address that does not
+// read is refused with the reason in error.
+void ApplyServerEnvironment(ParseResult& parsed, const char* environmentValue);
 
 std::string UsageText();
 

@@ -97,6 +97,11 @@ bool Platform::OpenGame() {
   adSettings.delaySeconds = options_.adsDelay;
   adSettings.overlay = !options_.headless;
   ads_ = std::make_unique<engine::SimulatedAdService>(engine_, adSettings);
+  // Headless frames take no time of their own: while requests are in flight each frame waits a
+  // frame's length for the network, so game time keeps pace with the server.
+  engine::CurlHttpClient::Settings httpSettings;
+  httpSettings.pollMs = options_.headless ? 16 : 0;
+  http_ = std::make_unique<engine::CurlHttpClient>(engine_, httpSettings);
   // A headless run skips drawing until a screenshot asks for a frame.
   SetDrawing(!options_.headless);
 
@@ -108,6 +113,11 @@ bool Platform::OpenGame() {
   services.audio = &audio_;
   services.preferences = preferences_.get();
   services.credentials = credentials_.get();
+  services.http = http_.get();
+  services.developmentServer = options_.server;
+  if (!options_.server.empty()) {
+    engine::Log::Info("Game server: " + options_.server);
+  }
   scene_ = std::make_unique<game::GameSceneBuilder>(services);
   if (fonts.ok) {
     ads_->SetOverlayLook(game::VideoAdsScreen::Look(uiSprites_, fonts_));

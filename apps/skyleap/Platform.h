@@ -12,6 +12,7 @@
 #include "engine/backend/Backend.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/net/CurlHttpClient.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextureCache.h"
@@ -39,10 +40,10 @@ struct ConsoleStreams {
 };
 
 // The engine and every platform service the game runs on, set up from the command line: input,
-// device, physics, rendering, UI, fonts, audio, the simulated video ads, the preference and
-// credential stores, and the backend (a window, or headless); then the game scene, the bot and the
-// automation console. Services are members in the order they start; they stop in reverse. A
-// headless run draws only the frames a screenshot is asked of.
+// device, physics, rendering, UI, fonts, audio, the simulated video ads, the HTTP client, the
+// preference and credential stores, and the backend (a window, or headless); then the game scene,
+// the bot and the automation console. Services are members in the order they start; they stop in
+// reverse. A headless run draws only the frames a screenshot is asked of.
 class Platform {
  public:
   explicit Platform(const LaunchOptions& options, ConsoleStreams streams = {});
@@ -61,6 +62,7 @@ class Platform {
 
   engine::Engine& engine() { return engine_; }
   engine::Backend* backend() { return backend_.get(); }
+  engine::CurlHttpClient* http() { return http_.get(); }
   game::GameSceneBuilder* scene() { return scene_.get(); }
   AutoPlayer* bot() { return bot_.get(); }
   // Headless: whether frames are drawn (a window always draws).
@@ -92,6 +94,7 @@ class Platform {
   engine::UiSprites uiSprites_;
   std::unique_ptr<engine::UiSystem> ui_;
   std::unique_ptr<engine::SimulatedAdService> ads_;
+  std::unique_ptr<engine::CurlHttpClient> http_;
   std::unique_ptr<engine::KeyValueStore> preferences_;
   std::unique_ptr<engine::CredentialStore> credentials_;
   std::unique_ptr<engine::Backend> backend_;

@@ -8,6 +8,7 @@
 #include "apps/skyleap/AutoPlayer.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -22,6 +23,7 @@
 #include "game/gameplay/GameStateSO.h"
 #include "game/gameplay/PlayerStateSO.h"
 #include "game/gameplay/ScoreEffect.h"
+#include "game/network/NetworkManager.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/localization/LocalizationService.h"
@@ -138,6 +140,13 @@ ordered_json StateSnapshot::Take(const game::GameSceneBuilder& scene, engine::Ui
   const game::LocalizationService* localization = game::LocalizationService::Instance();
   s["language"] = localization != nullptr ? localization->Localization() : prefs.Language();
   s["ads"] = game::VideoAdsManager::ConsoleState();
+  const game::NetworkManager& network = scene.network();
+  s["network"] = {
+      {"server", network.basePath()},
+      {"preloaded", game.isPreloaded},
+      {"in_flight", network.httpClient != nullptr ? network.httpClient->inFlight() : 0},
+      {"required_version", game.serverRequiredVersion ? nlohmann::json(*game.serverRequiredVersion)
+                                                      : nlohmann::json()}};
   s["autoplay"] = bot != nullptr && bot->continuous();
   if (const game::AudioManager* audio = scene.audioManager()) {
     std::vector<std::string> playing;

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,8 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const app::ParseResult parsed = app::ParseLaunchOptions(args);
+  app::ParseResult parsed = app::ParseLaunchOptions(args);
+  app::ApplyServerEnvironment(parsed, std::getenv("SKYLEAP_SERVER"));
   if (!parsed.options) {
     std::fprintf(stderr, "skyleap: %s\n%s", parsed.error.c_str(), app::UsageText().c_str());
     return 2;

@@ -13,6 +13,7 @@ enum class SystemOrder {
   Audio,    // ends the sources that played out
   World,    // the render system: clears and draws the world
   Ui,       // lays the menus out, hands them the touches, draws them over the world
+  Network,  // moves the HTTP transfers on and runs the completions of finished ones
   Ads,      // delivers the video reports
   Console,  // the automation console acts on the finished frame
   Bot,      // the bot acts last, on what the console asked of it

@@ -30,6 +30,7 @@ std::string Printable(std::string_view text) {
 void GameStateSO::ResetState() {
   canRevive = false;
   isPreloaded = false;
+  isSyncChoicePending = false;
   currentServerEnv = ServerEnvEnum::Production;
   serverRequiredVersion.reset();
   tempServerUserModel.reset();

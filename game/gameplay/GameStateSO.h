@@ -48,12 +48,17 @@ class GameStateSO : public engine::DataAsset {
   Building* currentLastBuilding = nullptr;
   // Whether the game-over menu offers the revive video.
   bool canRevive = false;
+  // While the data-sync menu waits for the player's choice, the local record is not sent.
+  bool isSyncChoicePending = false;
 
-  // Start-up: clears the revive offer, the preload flag, the required version and the server's
-  // record, and talks to Production. The run's state, stage and buildings are left alone.
+  // Start-up: clears the revive offer, the preload flag, the pending sync choice, the required
+  // version and the server's record, and talks to Production. The run's state, stage and buildings
+  // are left alone.
   void ResetState();
 
   ServerEnvEnum CurrentServerEnv() const { return currentServerEnv; }
+  // A development build talks to the developer's own server (set after ResetState).
+  void SetCurrentServerEnv(ServerEnvEnum env) { currentServerEnv = env; }
 
   // Whether this build may be used against the server: true without a required version, else
   // when the application's version is the required one or newer. See IsUpToDate.

@@ -15,6 +15,7 @@
 #include "game/gameplay/GameStateSO.h"
 #include "game/levels/CountryThemeCollectionSO.h"
 #include "game/levels/LevelCollectionSO.h"
+#include "game/ui/MenuManager.h"
 #include "game/ui/localization/StringExtension.h"
 
 namespace game {
@@ -111,24 +112,95 @@ void Preloader::Reconcile(bool isLoadInBackground) {
   const std::string& local = playerPrefSO->userModel().save_id;
   const protocol::UserModel& server = *gameStateSO->tempServerUserModel;
   if (!local.empty() && !server.save_id.empty() && server.save_id != local) {
-    if (openMenuEvent != nullptr && syncDataMenuID != nullptr) {
-      openMenuEvent->Raise(syncDataMenuID->Value);
-    }
+    OpenSyncDataMenu();
+    return;
+  }
+  // The same save played on two devices: sending this copy would overwrite what the other
+  // device added, so the player chooses.
+  if (!local.empty() && server.save_id == local &&
+      ServerHoldsMore(server, playerPrefSO->userModel())) {
+    engine::Log::Info("The server's copy of this save holds progress this device lacks");
+    OpenSyncDataMenu();
     return;
   }
   if (local.empty()) {
     playerPrefSO->InitUserWithServerData(server);
     RaiseIf(networkSaveMeEvent, isLoadInBackground);
     RaiseIf(refreshPlayerInfoEvent);
-    if (gameStateSO->currentGameState == GameState::Pending) {
-      gameStateSO->currentStage = playerPrefSO->userModel().unlocked_stage;
-    }
+    FollowAdoptedRecord();
   } else {
     RaiseIf(networkSaveMeEvent, isLoadInBackground);
   }
   if (!isLoadInBackground) {
     OpenMessage("Login successful", true);
   }
+}
+
+bool Preloader::ServerHoldsMore(const protocol::UserModel& server,
+                                const protocol::UserModel& local) {
+  if (server.gold > local.gold || server.unlocked_stage > local.unlocked_stage) {
+    return true;
+  }
+  for (int skin : server.skins) {
+    if (!local.HasSkin(skin)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Preloader::OpenSyncDataMenu() {
+  gameStateSO->isSyncChoicePending = true;
+  if (openMenuEvent != nullptr && syncDataMenuID != nullptr) {
+    openMenuEvent->Raise(syncDataMenuID->Value);
+  }
+}
+
+void Preloader::FollowAdoptedRecord() {
+  if (gameStateSO->currentGameState != GameState::Pending) {
+    return;
+  }
+  const int unlocked = playerPrefSO->userModel().unlocked_stage;
+  gameStateSO->currentStage =
+      LevelCollectionSO::CheckStage(unlocked, "the server's record") ? unlocked : 0;
+  if (StartMenuOnTop()) {
+    RaiseIf(gamePendingEvent);
+  } else {
+    // Another menu is over the start menu (the account menu after a login): the stage is laid
+    // out once the player is back on the start menu, so nothing moves under an open menu.
+    layOutWhenStartMenuOnTop_ = true;
+  }
+}
+
+bool Preloader::StartMenuOnTop(std::string_view closing) const {
+  if (menuManager == nullptr || startMenuID == nullptr) {
+    return false;
+  }
+  // The closing menu may still be on the stack: its close is announced before it leaves.
+  const auto& open = menuManager->AllOpenedMenus();
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    if (*it != closing) {
+      return *it == startMenuID->Value;
+    }
+  }
+  return false;
+}
+
+void Preloader::OnMenuClosed(std::string_view id) {
+  if (!layOutWhenStartMenuOnTop_ || !StartMenuOnTop(id)) {
+    return;
+  }
+  layOutWhenStartMenuOnTop_ = false;
+  if (gameStateSO != nullptr && gameStateSO->currentGameState == GameState::Pending) {
+    RaiseIf(gamePendingEvent);
+  }
+}
+
+void Preloader::OnNetworkAuthSuccess() {
+  if (gameStateSO != nullptr) {
+    gameStateSO->tempServerUserModel.reset();
+  }
+  PreloadData(false);
 }
 
 void Preloader::OnPreloadFail() {

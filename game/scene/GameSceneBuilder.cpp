@@ -31,8 +31,12 @@
 #include "game/core/GameEventListener.h"
 #include "game/core/ParticleSystemGameEventListener.h"
 #include "game/core/ParticleSystemVector3GameEventListener.h"
+#include "game/core/StringGameEventListener.h"
+#include "game/core/StringStringGameEventListener.h"
+#include "game/core/StringStringStringGameEventListener.h"
 #include "game/core/StringVariable.h"
 #include "game/core/Vector2BoolIntGameEventListener.h"
+#include "game/data/CountryCodeCollection.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/data/SkinCollection.h"
 #include "game/gameplay/Background.h"
@@ -58,6 +62,7 @@
 #include "game/levels/LevelCollectionSO.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/ThemeLoader.h"
+#include "game/network/NetworkManager.h"
 #include "game/network/Preloader.h"
 #include "game/scene/ArtLoader.h"
 #include "game/scene/BackgroundTemplates.h"
@@ -172,6 +177,17 @@ bool GameSceneBuilder::LoadData() {
   if (themes.ok()) {
     Append(errors_, LevelLoader::LoadFile(data / "levels.json", *themes_, assets, *levels_));
   }
+
+  protocol::DataLoadResult countries;
+  if (const std::optional<std::string> text = protocol::JsonReader::ReadText(
+          data / "country_codes.json", "country_codes.json", countries)) {
+    if (CountryCodeCollection::FromArrayText(*text)) {
+      countryCodes_ = *text;
+    } else {
+      countries.errors.push_back("country_codes.json: not a list of countries (see the log)");
+    }
+  }
+  Append(errors_, countries);
   return errors_.empty();
 }
 
@@ -200,6 +216,8 @@ void GameSceneBuilder::CreateAssets() {
   askReviewMenuID_ = menuID(ASK_REVIEW_MENU_ID);
   messageMenuID_ = menuID(MESSAGE_MENU_ID);
   blockerID_ = menuID(BLOCKER_ID);
+  accountMenuID_ = menuID(ACCOUNT_MENU_ID);
+  syncDataMenuID_ = menuID(SYNC_DATA_MENU_ID);
 }
 
 void GameSceneBuilder::BuildWorld() {
@@ -442,9 +460,10 @@ void GameSceneBuilder::BuildMenus() {
   in.uiSprites = services_.uiSprites;
   in.fonts = services_.fonts;
   in.channels = &channels_;
-  in.ids = {startMenuID_,         inGameUiID_,    gameOverMenuID_,
-            levelCompleteMenuID_, levelMenuID_,   settingsMenuID_,
-            askReviewMenuID_,     messageMenuID_, blockerID_};
+  in.ids = {startMenuID_, inGameUiID_,     gameOverMenuID_,  levelCompleteMenuID_,
+            levelMenuID_, settingsMenuID_, askReviewMenuID_, messageMenuID_,
+            blockerID_,   accountMenuID_,  syncDataMenuID_};
+  in.countryCodes = countryCodes_;
   in.gameState = gameState_;
   in.playerState = playerState_;
   in.playerPrefs = playerPrefs_;
@@ -501,6 +520,7 @@ void GameSceneBuilder::BuildStartUp() {
   p.gameStateSO = gameState_;
   p.dynamicPoolSO = pool_;
   p.messageMenuID = messageMenuID_;
+  p.syncDataMenuID = syncDataMenuID_;
   p.skinCollection = skins_;
   p.levelCollection = levels_;
   p.countryThemeCollection = themes_;
@@ -522,19 +542,61 @@ void GameSceneBuilder::BuildStartUp() {
                                      &Preloader::PreloadData);
   Answer(preloadObject, channels_.networkPreloadFailEvent, preloader_, &Preloader::OnPreloadFail);
 
-  // This build has no game server: each request of the preload fails as an unreachable server
-  // would, so the chain ends at once and the game plays offline on the local record.
-  GameObject& offline = scene.CreateObject("OfflineServer");
-  GameEvent* fail = channels_.networkPreloadFailEvent;
-  for (BoolGameEvent* request : {channels_.networkGetVersionEvent,
-                                 channels_.networkRefreshTokenEvent, channels_.networkGetMeEvent}) {
-    auto& listener = offline.AddComponent<BoolGameEventListener>();
-    listener.Event = request;
-    listener.Response.Add([fail](bool /*inBackground*/) {
-      engine::Log::Info("No game server in this build: playing offline");
-      fail->Raise();
-    });
+  p.gamePendingEvent = channels_.gamePendingEvent;
+  p.startMenuID = startMenuID_;
+  p.menuManager = menuManager_;
+  // After a login the account's record is fetched and reconciled in the foreground.
+  Answer(preloadObject, channels_.networkAuthSuccessEvent, preloader_,
+         &Preloader::OnNetworkAuthSuccess);
+  AnswerTyped<StringGameEventListener>(preloadObject, channels_.onCloseMenuEvent, preloader_,
+                                       &Preloader::OnMenuClosed);
+
+  BuildNetwork();
+}
+
+void GameSceneBuilder::BuildNetwork() {
+  engine::Scene& scene = services_.engine->scene();
+  GameObject& networkObject = scene.CreateObject("NetworkManager");
+  network_ = &networkObject.AddComponent<NetworkManager>();
+  NetworkManager& n = *network_;
+  n.httpClient = services_.http;
+  n.gameStateSO = gameState_;
+  n.playerPrefSO = playerPrefs_;
+  n.messageMenuID = messageMenuID_;
+  n.blockerID = blockerID_;
+  n.networkSendPinSuccessEvent = channels_.networkSendPinSuccessEvent;
+  n.networkAuthSuccessEvent = channels_.networkAuthSuccessEvent;
+  n.networkPreloadSuccessEvent = channels_.networkPreloadSuccessEvent;
+  n.networkPreloadFailEvent = channels_.networkPreloadFailEvent;
+  n.networkSaveMeSuccessEvent = channels_.networkSaveMeSuccessEvent;
+  n.openMenuEvent = channels_.openMenuEvent;
+  n.closeMenuEvent = channels_.closeMenuEvent;
+  n.openMenuWithDataEvent = channels_.openMenuWithDataEvent;
+  n.preloadDataEvent = channels_.preloadDataEvent;
+  n.refreshPlayerInfoEvent = channels_.refreshPlayerInfoEvent;
+  if (!services_.developmentServer.empty()) {
+    n.SetServerUrl(ServerEnvEnum::Development, services_.developmentServer);
+    // The start-up's reset talks to Production; a development server given on the command line
+    // takes its place before the first request.
+    auto& listener = networkObject.AddComponent<GameEventListener>();
+    listener.SetGameEvent(channels_.initManagerEvent);
+    listener.GetResponse().Add(
+        gameState_, [this] { gameState_->SetCurrentServerEnv(ServerEnvEnum::Development); });
   }
+  AnswerTyped<BoolGameEventListener>(networkObject, channels_.networkGetVersionEvent, network_,
+                                     &NetworkManager::GetVersion);
+  AnswerTyped<BoolGameEventListener>(networkObject, channels_.networkRefreshTokenEvent, network_,
+                                     &NetworkManager::RefreshToken);
+  AnswerTyped<BoolGameEventListener>(networkObject, channels_.networkGetMeEvent, network_,
+                                     &NetworkManager::GetMe);
+  AnswerTyped<BoolGameEventListener>(networkObject, channels_.networkSaveMeEvent, network_,
+                                     &NetworkManager::SaveMe);
+  AnswerTyped<StringStringGameEventListener>(networkObject, channels_.networkLoginEvent, network_,
+                                             &NetworkManager::Login);
+  AnswerTyped<StringGameEventListener>(networkObject, channels_.networkSendPhonePinEvent, network_,
+                                       &NetworkManager::SendPin);
+  AnswerTyped<StringStringStringGameEventListener>(networkObject, channels_.networkAuthEvent,
+                                                   network_, &NetworkManager::Auth);
 }
 
 void GameSceneBuilder::Start() {

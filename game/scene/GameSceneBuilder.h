@@ -19,6 +19,7 @@ class CredentialStore;
 class Engine;
 class FontRegistry;
 class GameObject;
+class HttpClient;
 class KeyValueStore;
 class RigidBody2D;
 class SpriteResolver;
@@ -39,6 +40,7 @@ class GameScene;
 class GameStateSO;
 class LevelCollectionSO;
 class MenuManager;
+class NetworkManager;
 class ParticlesSO;
 class PlayerController;
 class PlayerPrefRecordStore;
@@ -71,6 +73,10 @@ class GameSceneBuilder {
     engine::AudioSystem* audio = nullptr;
     engine::KeyValueStore* preferences = nullptr;
     engine::CredentialStore* credentials = nullptr;
+    // The server client's transport; without one (or without an address) the game is offline.
+    engine::HttpClient* http = nullptr;
+    // The base address of the developer's own server (--server); empty: the build's address.
+    std::string developmentServer;
     std::filesystem::path assetDir = SKYLEAP_ASSET_DIR;
   };
 
@@ -84,6 +90,8 @@ class GameSceneBuilder {
   static constexpr const char* ASK_REVIEW_MENU_ID = "AskReviewMenu";
   static constexpr const char* MESSAGE_MENU_ID = "MessageMenu";
   static constexpr const char* BLOCKER_ID = "Blocker";
+  static constexpr const char* ACCOUNT_MENU_ID = "AccountMenu";
+  static constexpr const char* SYNC_DATA_MENU_ID = "SyncDataMenu";
 
   // Routes the shared records' reading problems to the engine's log; the constructor does it.
   static void RouteProtocolLog();
@@ -119,6 +127,7 @@ class GameSceneBuilder {
   MenuManager& menuManager() const { return *menuManager_; }
   const MenuLayout& menus() const { return menus_; }
   AudioManager* audioManager() const { return audioManager_; }
+  NetworkManager& network() const { return *network_; }
   const SpriteManifest& manifest() const { return *manifest_; }
 
  private:
@@ -130,8 +139,10 @@ class GameSceneBuilder {
   void BuildAudio();
   void BuildMenus();
   void BuildFlow();
-  // The preloader, and the offline answers to its requests while the game has no server.
+  // The preloader and its answers.
   void BuildStartUp();
+  // The server client and the channels it answers.
+  void BuildNetwork();
   // Until the skin component exists: the parts show the skin the local record wears.
   void DressCharacter();
 
@@ -165,6 +176,10 @@ class GameSceneBuilder {
   StringVariable* askReviewMenuID_ = nullptr;
   StringVariable* messageMenuID_ = nullptr;
   StringVariable* blockerID_ = nullptr;
+  StringVariable* accountMenuID_ = nullptr;
+  StringVariable* syncDataMenuID_ = nullptr;
+  // The account menu's country list, read and checked with the authored data.
+  std::string countryCodes_;
 
   engine::GameObject* cameraObject_ = nullptr;
   engine::Camera* camera_ = nullptr;
@@ -179,6 +194,7 @@ class GameSceneBuilder {
   GameScene* gameScene_ = nullptr;
   MenuManager* menuManager_ = nullptr;
   Preloader* preloader_ = nullptr;
+  NetworkManager* network_ = nullptr;
   AudioManager* audioManager_ = nullptr;
 };
 

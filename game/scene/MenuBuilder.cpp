@@ -28,6 +28,7 @@
 #include "game/scene/PopupTemplate.h"
 #include "game/scene/SceneChannels.h"
 #include "game/scene/SceneWiring.h"
+#include "game/ui/AccountMenu.h"
 #include "game/ui/AskReviewMenu.h"
 #include "game/ui/Blocker.h"
 #include "game/ui/GameOverMenu.h"
@@ -41,6 +42,7 @@
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/SoundButton.h"
 #include "game/ui/StartMenu.h"
+#include "game/ui/SyncDataMenu.h"
 #include "game/ui/localization/LocaleText.h"
 #include "game/ui/localization/StringExtension.h"
 #include "game/ui/localization/UILocalization.h"
@@ -130,6 +132,7 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   start.playerPrefSO = in.playerPrefs;
   start.levelMenuID = ids.levelMenu;
   start.settingsMenuID = ids.settingsMenu;
+  start.accountMenuID = ids.accountMenu;
   WireSoundButton(*start.soundButton, in.playerPrefs, channels.updateSfxVolumeEvent,
                   channels.updateBgmVolumeEvent);
   Answer(start.gameObject(), channels.refreshPlayerInfoEvent, &start, &StartMenu::UpdatePlayerInfo);
@@ -178,6 +181,31 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
       menu(layout.settingsMenu, SettingsMenu::Build(root, settingsParts), ids.settingsMenu, true);
   WireSettingsMenu(settings, in.playerPrefs, channels.updateLocaleEvent,
                    channels.updateSfxVolumeEvent, channels.updateBgmVolumeEvent);
+  settings.accountMenuID = ids.accountMenu;
+
+  AccountMenu& account =
+      menu(layout.accountMenu, AccountMenu::Build(root, art), ids.accountMenu, true);
+  account.countryCodes = in.countryCodes;
+  account.playerPrefSO = in.playerPrefs;
+  account.networkLoginEvent = channels.networkLoginEvent;
+  account.networkSendPhonePinEvent = channels.networkSendPhonePinEvent;
+  account.networkAuthEvent = channels.networkAuthEvent;
+  // On the menu's own object: heard only while the menu is open.
+  Answer(account.gameObject(), channels.networkSendPinSuccessEvent, &account,
+         &AccountMenu::OnNetworkSendPinSuccessEvent);
+  Answer(account.gameObject(), channels.refreshPlayerInfoEvent, &account,
+         &AccountMenu::RefreshPlayerInfo);
+
+  // Opened by the preload's reconciliation; the back key keeps the local record.
+  SyncDataMenu& sync =
+      menu(layout.syncDataMenu, SyncDataMenu::Build(root, art), ids.syncDataMenu, true);
+  sync.gameStateSO = in.gameState;
+  sync.playerPrefSO = in.playerPrefs;
+  sync.networkSaveMeEvent = channels.networkSaveMeEvent;
+  sync.gamePendingEvent = channels.gamePendingEvent;
+  // Only while open: the save its own closing asks for succeeds on the same channel.
+  Answer(sync.gameObject(), channels.networkSaveMeSuccessEvent, &sync,
+         &SyncDataMenu::OnNetworkSaveMeSuccess);
 
   // The back key closes the prompt without an answer: it comes again at the next chance.
   AskReviewMenu& review =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/scene/MenuLayout.h"
 
 namespace engine {
@@ -40,6 +42,8 @@ class MenuBuilder {
     StringVariable* askReviewMenu = nullptr;
     StringVariable* messageMenu = nullptr;
     StringVariable* blocker = nullptr;
+    StringVariable* accountMenu = nullptr;
+    StringVariable* syncDataMenu = nullptr;
   };
   struct Inputs {
     engine::Engine* engine = nullptr;
@@ -51,6 +55,8 @@ class MenuBuilder {
     PlayerStateSO* playerState = nullptr;
     PlayerPrefSO* playerPrefs = nullptr;
     DynamicPoolSO* pool = nullptr;
+    // The account menu's country list (the text of assets/data/country_codes.json).
+    std::string countryCodes;
   };
 
   // Builds the canvas, the menus and the manager; call inside a Scene::Batch.

@@ -9,6 +9,7 @@ class GameObject;
 
 namespace game {
 
+class AccountMenu;
 class AskReviewMenu;
 class Blocker;
 class GameOverMenu;
@@ -20,6 +21,7 @@ class MenuManager;
 class MessageMenu;
 class SettingsMenu;
 class StartMenu;
+class SyncDataMenu;
 class VideoAdsButton;
 
 // The scene's menus under the UI canvas, each its own object, hidden until the menu manager
@@ -35,6 +37,8 @@ struct MenuLayout {
   LevelMenu* levelMenu = nullptr;
   SettingsMenu* settingsMenu = nullptr;
   MessageMenu* messageMenu = nullptr;
+  AccountMenu* accountMenu = nullptr;
+  SyncDataMenu* syncDataMenu = nullptr;
   Blocker* blocker = nullptr;
   engine::GameObject* loadingText = nullptr;
   // Every menu, bottom to top, in the order the manager lists them.

@@ -54,6 +54,8 @@ MenuArt MenuArt::Load(engine::UiSprites& sprites, const engine::FontRegistry& fo
   art.iconSoundOn = load("icon_sound_on");
   art.iconSoundOff = load("icon_sound_off");
   art.iconLanguage = load("icon_language");
+  art.iconAccount = load("icon_account");
+  art.iconDropdown = load("icon_dropdown");
   const engine::FontRole role = chinese ? engine::FontRole::Chinese : engine::FontRole::Latin;
   art.font = fonts.Get(role);
   art.boldFont = fonts.Get(role, true);

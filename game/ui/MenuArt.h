@@ -50,6 +50,8 @@ struct MenuArt {
   const engine::Sprite* iconSoundOn = nullptr;
   const engine::Sprite* iconSoundOff = nullptr;
   const engine::Sprite* iconLanguage = nullptr;
+  const engine::Sprite* iconAccount = nullptr;
+  const engine::Sprite* iconDropdown = nullptr;
   const engine::Font* font = nullptr;
   const engine::Font* boldFont = nullptr;
 

@@ -61,6 +61,10 @@ void SettingsMenu::OnLocaleButtonPress(std::string_view languageCode) {
   }
 }
 
+void SettingsMenu::OnAccountButtonClick() {
+  OpenAnotherMenu(accountMenuID);
+}
+
 namespace {
 
 using engine::Color;
@@ -75,7 +79,7 @@ using engine::UiText;
 constexpr Color INK = Color::FromHex(0x2b2840);
 constexpr Color SECTION_INK = Color::FromHex(0x7a6248);
 constexpr float PANEL_WIDTH = 860.0f;
-constexpr float PANEL_HEIGHT = 1010.0f;
+constexpr float PANEL_HEIGHT = 1190.0f;
 
 struct LanguageChoice {
   const char* code;
@@ -211,6 +215,20 @@ SettingsMenu& SettingsMenu::Build(engine::Transform& parent, const Parts& parts)
   sound.gameObject().GetComponent<RectTransform>()->PlaceFromTopLeft(PANEL_WIDTH - 130 - 160, 780,
                                                                      160, 160);
   menu.soundButton = &sound;
+
+  UiText& accountLabel =
+      b.LocalizedLabel("AccountLabel", face, "Account", 56, true, INK, TextAnchor::MiddleLeft);
+  accountLabel.rectTransform()->PlaceFromTopLeft(130, 960, 420, 160);
+  engine::Button& account =
+      UiBuilder::CreateButton("SettingsAccountButton", face, "", b.Sprite("button_round"));
+  account.rectTransform()->PlaceFromTopLeft(PANEL_WIDTH - 130 - 160, 960, 160, 160);
+  account.transform().GetChild(0)->gameObject().SetActive(false);
+  UiImage& accountIcon =
+      UiBuilder::CreateImage("Icon", account.transform(), b.Sprite("icon_account"));
+  accountIcon.rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {88, 88});
+  accountIcon.SetPreserveAspect(true);
+  accountIcon.SetRaycastTarget(false);
+  account.onClick.Add([&menu] { menu.OnAccountButtonClick(); });
   menu.localeTexts = b.localeTexts();
   return menu;
 }

@@ -30,6 +30,8 @@ class SettingsMenu : public Menu {
   PlayerPrefSO* playerPrefSO = nullptr;
   std::vector<engine::Toggle*> localeButtons;
   GameEvent* updateLocaleEvent = nullptr;
+  // The account menu's id, opened by the account button.
+  const StringVariable* accountMenuID = nullptr;
   // The sound switch; the scene sets its store and channels.
   SoundButton* soundButton = nullptr;
   // The titles, which take the new script's font when the scene's locale-changed channel fires.
@@ -39,6 +41,7 @@ class SettingsMenu : public Menu {
   void CloseMenu() override;
   // A language toggle's response with the toggle's language code.
   void OnLocaleButtonPress(std::string_view languageCode);
+  void OnAccountButtonClick();
 
   // What the menu's tree is built from. Null sprites draw plain rectangles and null fonts the
   // default Latin font, so logic tests may leave them out.
@@ -50,9 +53,10 @@ class SettingsMenu : public Menu {
   // Builds the menu under parent (the canvas) as "SettingsMenu", stretched over it: a dimmed
   // backdrop, a panel with the localized title "Settings", the close button
   // "SettingsCloseButton", the "Language" toggles "EN", "ZH_CN", "ZH_TW" (each named in its own
-  // language and script) and the "Sound" switch "SoundButton". The caller sets id, the store
-  // and the channels (the sound switch's too), answers the locale-changed channel with the
-  // titles, and hands the menu to the menu manager, which hides it and calls Init.
+  // language and script), the "Sound" switch "SoundButton" and the "Account" button
+  // "SettingsAccountButton". The caller sets id, the store and the channels (the sound
+  // switch's too), answers the locale-changed channel with the titles, and hands the menu to the
+  // menu manager, which hides it and calls Init.
   static SettingsMenu& Build(engine::Transform& parent, const Parts& parts);
 
  private:

@@ -72,6 +72,10 @@ void StartMenu::OnLanguageButtonClick() {
   OpenAnotherMenu(settingsMenuID);
 }
 
+void StartMenu::OnAccountButtonClick() {
+  OpenAnotherMenu(accountMenuID);
+}
+
 StartMenu& StartMenu::Build(engine::Transform& canvas, const MenuArt& art) {
   StartMenu& menu = MenuArt::CreateMenu<StartMenu>("StartMenu", canvas);
   engine::Transform& root = menu.gameObject().transform();
@@ -99,15 +103,19 @@ StartMenu& StartMenu::Build(engine::Transform& canvas, const MenuArt& art) {
       art.RoundButton("SettingButton", root, art.iconSettings, {1, 1}, {-110, -110}, 150);
   settings.onClick.Add([&menu] { menu.OnSettingButtonClick(); });
 
-  // The settings panel drops from the settings button: the sound switch and the language choice.
-  UiImage& settingBg = art.Panel("SettingBg", root, art.panel, {1, 1}, {-120, -440}, {210, 420});
+  // The settings panel drops from the settings button: the sound switch, the language choice and
+  // the account.
+  UiImage& settingBg = art.Panel("SettingBg", root, art.panel, {1, 1}, {-120, -530}, {210, 600});
   menu.soundButton = &SoundButton::Build(settingBg.transform(),
                                          {art.buttonRound, art.iconSoundOn, art.iconSoundOff}, 150);
   MenuArt::Place(*menu.soundButton->gameObject().GetComponent<engine::RectTransform>(), {0.5f, 1},
                  {0, -115}, {150, 150});
   engine::Button& language = art.RoundButton("LanguageButton", settingBg.transform(),
-                                             art.iconLanguage, {0.5f, 0}, {0, 115}, 150);
+                                             art.iconLanguage, {0.5f, 0.5f}, {0, 0}, 150);
   language.onClick.Add([&menu] { menu.OnLanguageButtonClick(); });
+  engine::Button& account = art.RoundButton("AccountButton", settingBg.transform(), art.iconAccount,
+                                            {0.5f, 0}, {0, 115}, 150);
+  account.onClick.Add([&menu] { menu.OnAccountButtonClick(); });
   menu.settingBg = &settingBg.gameObject();
 
   engine::Button& start = art.Button("StartButton", root, art.buttonPrimary, "", art.iconPlay,

@@ -30,8 +30,8 @@ class PlayerPrefSO;
 class SoundButton;
 
 // The title screen: the player's gold, the start button, the level list, the settings panel
-// with the sound switch and the language button, and a hint on the gacha when a spin is
-// affordable.
+// with the sound switch, the language button and the account button, and a hint on the gacha when a
+// spin is affordable.
 class StartMenu : public Menu {
  public:
   using Menu::OpenMenu;
@@ -50,6 +50,8 @@ class StartMenu : public Menu {
   const StringVariable* levelMenuID = nullptr;
   // The settings menu's id (the language choice), opened by the language button.
   const StringVariable* settingsMenuID = nullptr;
+  // The account menu's id (the phone login), opened by the account button.
+  const StringVariable* accountMenuID = nullptr;
 
   void Init() override;
   void OpenMenu() override;
@@ -59,9 +61,11 @@ class StartMenu : public Menu {
   void OnSettingButtonClick();
   void OnLevelButtonClick();
   void OnLanguageButtonClick();
+  void OnAccountButtonClick();
 
   // Builds the menu under canvas (hidden until opened) with its buttons wired: "StartButton",
-  // "LevelButton", "SettingButton", "SoundButton" and "LanguageButton" in "SettingBg",
+  // "LevelButton", "SettingButton", "SoundButton", "LanguageButton" and "AccountButton" in
+  // "SettingBg",
   // "GachaNotificationIcon".
   static StartMenu& Build(engine::Transform& canvas, const MenuArt& art);
 };

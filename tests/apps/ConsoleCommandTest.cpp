@@ -57,6 +57,23 @@ TEST(ConsoleCommand, KeepsTheArguments) {
       << "a name with spaces is the rest of the line";
 }
 
+TEST(ConsoleCommand, TypeKeepsTheTextsInnerSpacesAndSelectTakesAnIndex) {
+  const auto pin = ParseConsoleLine("type PinInput 12  34   # the PIN");
+  ASSERT_TRUE(pin.command);
+  EXPECT_EQ(pin.command->name, "type");
+  EXPECT_EQ(pin.command->widget, "PinInput");
+  EXPECT_EQ(pin.command->text, "12  34") << "the rest of the line, as typed";
+  EXPECT_EQ(ParseConsoleLine("type MobileInput").command->text, "") << "typing nothing clears";
+  const auto select = ParseConsoleLine("select CountryCodeDropdown 175");
+  ASSERT_TRUE(select.command);
+  EXPECT_EQ(select.command->widget, "CountryCodeDropdown");
+  EXPECT_EQ(select.command->number, 175);
+  for (const char* bad : {"type", "select CountryCodeDropdown", "select CountryCodeDropdown -1",
+                          "select A 1 2", "select A 1.5"}) {
+    EXPECT_FALSE(ParseConsoleLine(bad).ok()) << bad;
+  }
+}
+
 TEST(ConsoleCommand, BlankAndCommentLinesHoldNothing) {
   for (const char* line : {"", "   ", "# state", "\t# step 3"}) {
     const app::ParsedLine parsed = ParseConsoleLine(line);

@@ -26,6 +26,28 @@ TEST(LaunchOptions, ParsesEveryOption) {
   EXPECT_TRUE(r.options->autoplay);
 }
 
+TEST(LaunchOptions, TheServerComesFromTheCommandLineOrTheEnvironment) {
+  auto parse = [](std::vector<std::string> args, const char* env) {
+    app::ParseResult r = app::ParseLaunchOptions(args);
+    app::ApplyServerEnvironment(r, env);
+    return r;
+  };
+  EXPECT_EQ(parse({"--server", "http://127.0.0.1:9002"}, nullptr).options->server,
+            "http://127.0.0.1:9002");
+  EXPECT_EQ(parse({"--server", "https://a.example"}, "http://127.0.0.1:1").options->server,
+            "https://a.example")
+      << "the command line wins";
+  EXPECT_EQ(parse({}, "http://127.0.0.1:1").options->server, "http://127.0.0.1:1");
+  EXPECT_EQ(parse({}, "").options->server, "") << "empty: offline";
+  EXPECT_EQ(parse({}, nullptr).options->server, "");
+  for (const char* bad : {"ftp://x", "127.0.0.1:9002", "http://", "http:///x", "http://a b"}) {
+    EXPECT_FALSE(parse({"--server", bad}, nullptr).options) << bad;
+    const app::ParseResult fromEnv = parse({}, bad);
+    EXPECT_FALSE(fromEnv.options) << bad;
+    EXPECT_NE(fromEnv.error.find("SKYLEAP_SERVER"), std::string::npos);
+  }
+}
+
 TEST(LaunchOptions, RefusesBadInput) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},

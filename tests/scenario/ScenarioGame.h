@@ -38,11 +38,14 @@ class ScenarioGame {
     std::filesystem::path dataDir;
     // In a window (real frame times) rather than headless.
     bool window = false;
+    // The game server's base address (--server); empty plays offline.
+    std::string server;
   };
 
   explicit ScenarioGame(std::uint32_t seed, const std::string& script = {},
                         app::ConsoleStreams streams = {}, engine::ScreenSize screen = {270, 480})
-      : ScenarioGame(Setup{seed, script, streams, screen, engine::AdOutcome::Ready, {}}) {}
+      : ScenarioGame(
+            Setup{seed, script, streams, screen, engine::AdOutcome::Ready, {}, false, {}}) {}
 
   explicit ScenarioGame(const Setup& setup)
       : dataDir_(!setup.dataDir.empty()
@@ -64,6 +67,7 @@ class ScenarioGame {
     options.screenWidth = setup.screen.width;
     options.screenHeight = setup.screen.height;
     options.ads = setup.ads;
+    options.server = setup.server;
     platform_ = std::make_unique<app::Platform>(options, setup.streams);
     opened_ = platform_->Open();
   }

@@ -153,6 +153,10 @@ def account(s, c):
     s.path("M18 114q0 -44 46 -44q46 0 46 44z", c)
 
 
+def dropdown(s, c):
+    s.stroke("M30 46L64 80L98 46", c, 20)
+
+
 def close(s, c):
     s.stroke("M34 34L94 94M94 34L34 94", c, 22)
 
@@ -305,6 +309,7 @@ ITEMS = {
     "icon_gacha": gacha,
     "icon_account": glyph(account),
     "icon_close": glyph(close),
+    "icon_dropdown": glyph(dropdown),
     "icon_play": glyph(play),
     "icon_video": glyph(video),
     "icon_star": star_icon,

@@ -34,6 +34,11 @@ screenshot $out/${code}_settings.png
 click SettingsCloseButton
 step 2
 screenshot $out/${code}_start_settings_panel.png
+click AccountButton
+type MobileInput 81234567
+step 2
+screenshot $out/${code}_account.png
+click AccountCloseButton
 click SettingButton
 click LevelButton
 step 20

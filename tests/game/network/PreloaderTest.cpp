@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@
 #include "game/data/PlayerPrefSO.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/network/Preloader.h"
+#include "game/ui/Menu.h"
+#include "game/ui/MenuManager.h"
 #include "game/ui/localization/LocalizationService.h"
 #include "game/ui/localization/StringExtension.h"
 #include "protocol/TokenModel.h"
@@ -219,12 +223,109 @@ TEST_F(PreloaderCase, ANewInstallationTakesTheServersRecordAndItsStage) {
 TEST_F(PreloaderCase, TheSameRecordIsSentAndAForegroundEndSaysSo) {
   StoreUser(R"({"gold":50,"save_id":"A"})");
   ReachReconcile("A");
+  gameState.tempServerUserModel->gold = 40;
+  gameState.tempServerUserModel->unlocked_stage = 0;
   preloader->PreloadData(false);
   EXPECT_EQ(raised, (std::vector<std::string>{
                         "preloadComplete", "saveMe foreground",
                         "message MessageMenu " +
                             game::StringExtension::Translate("Login successful") + " closable"}));
   EXPECT_EQ(prefs.userModel().gold, 50) << "the local record goes to the server";
+}
+
+TEST_F(PreloaderCase, TheSameSaveWithProgressOnlyTheServerHoldsOpensTheChoice) {
+  StoreUser(R"({"gold":50,"unlocked_stage":7,"save_id":"A","skins":[1]})");
+  ReachReconcile("A");
+  gameState.tempServerUserModel->gold = 50;
+  gameState.tempServerUserModel->skins = {1, 3};
+  gameState.tempServerUserModel->InitSkins();
+  preloader->PreloadData(true);
+  EXPECT_EQ(raised, (std::vector<std::string>{"preloadComplete", "openMenu SyncDataMenu"}));
+  EXPECT_TRUE(gameState.isSyncChoicePending) << "no save goes out until the player chose";
+  EXPECT_EQ(prefs.userModel().gold, 50);
+}
+
+TEST(PreloaderRule, TheServerHoldsMoreWhenItHasGoldStagesOrSkinsTheDeviceLacks) {
+  struct Case {
+    const char* name;
+    std::int64_t serverGold;
+    int serverStage;
+    std::vector<int> serverSkins;
+    bool holdsMore;
+  };
+  const std::vector<Case> cases = {
+      {"the same", 100, 3, {1, 2}, false},         {"less of everything", 50, 1, {1}, false},
+      {"more gold", 101, 3, {1, 2}, true},         {"a later stage", 100, 4, {1, 2}, true},
+      {"a skin not owned here", 10, 0, {5}, true},
+  };
+  protocol::UserModel local;
+  local.gold = 100;
+  local.unlocked_stage = 3;
+  local.skins = {1, 2};
+  local.InitSkins();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    protocol::UserModel server;
+    server.gold = c.serverGold;
+    server.unlocked_stage = c.serverStage;
+    server.skins = c.serverSkins;
+    server.InitSkins();
+    EXPECT_EQ(Preloader::ServerHoldsMore(server, local), c.holdsMore);
+  }
+}
+
+TEST_F(PreloaderCase, ALoginFetchesTheLinkedAccountsRecordAnewInTheForeground) {
+  StoreUser(R"({"gold":50,"save_id":"A"})");
+  ReachReconcile("B");  // a record of an earlier account, fetched before this login
+  preloader->OnNetworkAuthSuccess();
+  EXPECT_EQ(raised, (std::vector<std::string>{"getMe foreground"}));
+  EXPECT_FALSE(gameState.tempServerUserModel.has_value());
+}
+
+TEST_F(PreloaderCase, AnAdoptedRecordsStageIsLaidOutOnceTheStartMenuIsOnTop) {
+  // A manager with two plain menus; the menu-closed channel takes a menu off its stack.
+  auto& closed = engine.assets().Create<game::StringGameEvent>("onCloseMenu");
+  game::MenuManager* manager = nullptr;
+  {
+    engine::Scene::Batch batch(engine.scene());
+    engine::GameObject& ui = engine.scene().CreateObject("UI");
+    manager = &ui.AddComponent<game::MenuManager>();
+    for (const char* name : {"StartMenu", "AccountMenu"}) {
+      engine::GameObject& o = engine.scene().CreateObject(name, &ui.transform());
+      auto& menu = o.AddComponent<game::Menu>();
+      menu.id = const_cast<game::StringVariable*>(&Id(name));
+      menu.onCloseMenuEvent = &closed;
+      manager->menus.push_back(&menu);
+    }
+    auto& listener = ui.AddComponent<game::StringGameEventListener>();
+    listener.Event = &closed;
+    listener.Response.Add(manager, &game::MenuManager::OnCloseMenu);
+    auto& preloaderListener = preloaderObject().AddComponent<game::StringGameEventListener>();
+    preloaderListener.Event = &closed;
+    preloaderListener.Response.Add(preloader, &Preloader::OnMenuClosed);
+    preloader->gamePendingEvent = &Plain("gamePending");
+  }
+  manager->Init();
+  preloader->menuManager = manager;
+  preloader->startMenuID = engine.assets().Find<game::StringVariable>("StartMenuID");
+
+  StoreUser(R"({"gold":50})");
+  ReachReconcile("B");
+  manager->OpenMenu("StartMenu");
+  preloader->PreloadData(true);
+  EXPECT_EQ(gameState.currentStage, 7);
+  EXPECT_EQ(std::count(raised.begin(), raised.end(), "gamePending"), 1);
+
+  // After a login the account menu is over the start menu: the stage waits for it to close.
+  prefs.userModel().save_id.clear();
+  ReachReconcile("C");
+  gameState.tempServerUserModel->unlocked_stage = 3;
+  manager->OpenMenu("AccountMenu");
+  preloader->PreloadData(false);
+  EXPECT_EQ(gameState.currentStage, 3);
+  EXPECT_EQ(std::count(raised.begin(), raised.end(), "gamePending"), 0);
+  manager->CloseMenu("AccountMenu");
+  EXPECT_EQ(std::count(raised.begin(), raised.end(), "gamePending"), 1);
 }
 
 }  // namespace

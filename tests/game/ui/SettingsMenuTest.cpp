@@ -196,7 +196,7 @@ TEST_F(SettingsMenuScreenshot, EachLanguagePressedOnScreenFitsItsLabels) {
         backend.SaveScreenshot(std::string(SKYLEAP_BINARY_DIR) + "/settings_" + code + ".png"));
     std::vector<engine::UiText*> texts;
     menu->gameObject().GetComponentsInChildren(texts);
-    ASSERT_EQ(texts.size(), 6u);
+    ASSERT_EQ(texts.size(), 7u);
     for (engine::UiText* text : texts) {
       SCOPED_TRACE(text->gameObject().name() + ": " + text->text());
       EXPECT_FALSE(text->text().starts_with("[ERROR KEY")) << "every key is in the table";
