@@ -17,6 +17,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioSO.h"
 #include "game/data/PlayerPrefSO.h"
+#include "game/data/SkinModel.h"
 #include "game/gameplay/BackgroundSpawner.h"
 #include "game/gameplay/Building.h"
 #include "game/gameplay/BuildingSpawner.h"
@@ -25,6 +26,8 @@
 #include "game/gameplay/ScoreEffect.h"
 #include "game/network/NetworkManager.h"
 #include "game/scene/GameSceneBuilder.h"
+#include "game/skins/GachaMenu.h"
+#include "game/skins/PlayerSkin.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/localization/LocalizationService.h"
 
@@ -32,6 +35,17 @@ namespace app {
 namespace {
 
 using nlohmann::ordered_json;
+
+// The gacha and the character's dress: the skin the character shows (by its pictures), the
+// skins owned, whether a spin runs and the skins whose tiles are lit.
+ordered_json SkinsState(const game::GameSceneBuilder& scene) {
+  const game::SkinModel* worn = scene.playerSkin().WornSkin();
+  const game::GachaMenu* gacha = scene.menus().gachaMenu;
+  return {{"worn", worn != nullptr ? ordered_json(worn->id) : ordered_json(nullptr)},
+          {"owned", scene.playerPrefs().userModel().skins},
+          {"spinning", gacha != nullptr && gacha->isSpinningGacha},
+          {"highlighted", gacha != nullptr ? gacha->HighlightedSkins() : std::vector<int>{}}};
+}
 
 ordered_json IndexOf(const game::Building* building) {
   return building != nullptr ? ordered_json(building->BuildingIndex()) : ordered_json(nullptr);
@@ -169,6 +183,7 @@ ordered_json StateSnapshot::Take(const game::GameSceneBuilder& scene, engine::Ui
   // To the microsecond: finer figures would only be noise.
   auto ms = [](double value) { return std::round(value * 1000.0) / 1000.0; };
   s["frame_ms"] = {{"last", ms(frameTimes.lastMs)}, {"max", ms(frameTimes.maxMs)}};
+  s["skins"] = SkinsState(scene);
   return s;
 }
 

@@ -33,7 +33,8 @@ class AutoPlayer;
 //   language, can_ask_to_review, has_local_unsaved_changes}, autoplay, audio {bgm, sfx},
 //   backdrop {kind: {placed, last_x}}, popups (the texts of the score popups showing),
 //   frame_ms {last, max} (wall time of the frames' work: the last frame that ended, the longest
-//   since the last state)
+//   since the last state),
+//   skins {worn (the id of the skin the character shows), owned, spinning, highlighted (ids)}
 class StateSnapshot {
  public:
   static nlohmann::ordered_json Take(const game::GameSceneBuilder& scene, engine::UiSystem& ui,

@@ -4,6 +4,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/SpriteTarget.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ class Sprite;
 
 // Draws a sprite at its object's position, rotation and scale, tinted by a colour (alpha
 // included) and optionally mirrored about its pivot. A negative scale mirrors as well.
-class SpriteRenderer : public Drawable {
+class SpriteRenderer : public Drawable, public SpriteTarget {
  public:
   const Sprite* sprite() const { return sprite_; }
   // Null hides the picture. The sprite must outlive the renderer (sprites are assets).
@@ -19,6 +20,8 @@ class SpriteRenderer : public Drawable {
     sprite_ = sprite;
     boundsValid_ = false;
   }
+
+  void ShowSprite(const Sprite* sprite) override { SetSprite(sprite); }
 
   Color color() const { return color_; }
   void SetColor(Color color) { color_ = color; }

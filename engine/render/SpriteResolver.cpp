@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SpriteLibrary.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteTarget.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ void SpriteResolver::SetCategoryAndLabel(std::string_view category, std::string_
 
 bool SpriteResolver::ResolveSpriteToSpriteRenderer() {
   dirty_ = false;
-  auto* renderer = gameObject().GetComponent<SpriteRenderer>();
+  auto* renderer = gameObject().GetComponent<SpriteTarget>();
   if (renderer == nullptr) {
     Log::Warning("Sprite resolver on " + gameObject().name() + " has no sprite renderer");
     return false;
@@ -34,7 +34,7 @@ bool SpriteResolver::ResolveSpriteToSpriteRenderer() {
                  gameObject().name());
     return false;
   }
-  renderer->SetSprite(sprite);
+  renderer->ShowSprite(sprite);
   return true;
 }
 

@@ -7,11 +7,11 @@
 
 namespace engine {
 
-// Chooses the sprite of the SpriteRenderer on its object by a category and a label, looked up in
-// the nearest SpriteLibrary on the object or its ancestors. A new category and label are applied
-// when the resolver next becomes active or after the frame's updates, or at once with
-// ResolveSpriteToSpriteRenderer. A pair the library lacks leaves the picture as it was and is
-// logged.
+// Chooses the sprite of the SpriteRenderer or UiImage (any SpriteTarget) on its object by a
+// category and a label, looked up in the nearest SpriteLibrary on the object or its ancestors. A
+// new category and label are applied when the resolver next becomes active or after the frame's
+// updates, or at once with ResolveSpriteToSpriteRenderer. A pair the library lacks leaves the
+// picture as it was and is logged.
 class SpriteResolver : public Component {
  public:
   const std::string& GetCategory() const { return category_; }

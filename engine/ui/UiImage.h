@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/SpriteTarget.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace engine {
@@ -15,8 +16,9 @@ struct ScreenRect;
 //     the top (12 o'clock), for progress bars and countdown rings.
 // UI sprites count texture pixels per canvas unit as their pixelsPerUnit (see UiSprites), so a
 // sprite's size() is its natural size in canvas units.
-// An image is a raycast target unless told otherwise.
-class UiImage : public UiGraphic {
+// An image is a raycast target unless told otherwise. A SpriteResolver on its object picks its
+// sprite from a sprite library (a character shown in a menu).
+class UiImage : public UiGraphic, public SpriteTarget {
  public:
   enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal, Radial360 };
@@ -31,6 +33,7 @@ class UiImage : public UiGraphic {
 
   const Sprite* sprite() const { return sprite_; }
   void SetSprite(const Sprite* sprite) { sprite_ = sprite; }
+  void ShowSprite(const Sprite* sprite) override { SetSprite(sprite); }
   // Shown instead of the sprite while set (a button's pressed or disabled look).
   void SetOverrideSprite(const Sprite* sprite) { overrideSprite_ = sprite; }
   const Sprite* activeSprite() const {

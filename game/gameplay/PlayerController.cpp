@@ -18,6 +18,7 @@
 #include "game/core/GameEvent.h"
 #include "game/core/ParticleSystemGameEvent.h"
 #include "game/core/ParticleSystemVector3GameEvent.h"
+#include "game/core/SafetyAction.h"
 #include "game/gameplay/Building.h"
 #include "game/gameplay/BuildingScoreTrigger.h"
 #include "game/gameplay/GameStateSO.h"
@@ -70,6 +71,7 @@ void PlayerController::Init() {
   playerStateSO->Init(gameStateSO->currentStage, gameStateSO->firstBuilding);
   PlaceOnConfirmedBuilding();
   gameObject().SetActive(true);
+  SafetyAction::SafeInvoke(playerSkin);
   Idle();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+#include "game/core/GameDelegate.h"
 
 namespace engine {
 class Animator;
@@ -61,6 +62,9 @@ class PlayerController : public engine::Component {
   const engine::Template* landParticle = nullptr;
   const engine::Template* chargeJumpParticle = nullptr;
   const engine::Template* jumpTrailParticle = nullptr;
+  // Dresses the character in the worn skin as it is set up for a run (the scene points it at the
+  // character's PlayerSkin); may be left empty.
+  GameDelegate playerSkin;
 
   // Hides the character; its state stays until Init.
   void Reset();

@@ -70,6 +70,8 @@
 #include "game/scene/MenuBuilder.h"
 #include "game/scene/PlayerPrefRecordStore.h"
 #include "game/scene/SceneWiring.h"
+#include "game/skins/ImageLoader.h"
+#include "game/skins/PlayerSkin.h"
 #include "game/ui/Menu.h"
 #include "game/ui/localization/LocalizationService.h"
 #include "protocol/JsonReader.h"
@@ -109,7 +111,10 @@ GameSceneBuilder::GameSceneBuilder(Services services) : services_(std::move(serv
   RouteProtocolLog();
 }
 
-GameSceneBuilder::~GameSceneBuilder() = default;
+GameSceneBuilder::~GameSceneBuilder() {
+  // The menu pictures go with the scene's sprites.
+  ImageLoader::Attach(nullptr, nullptr, 1.0f);
+}
 
 bool GameSceneBuilder::Build() {
   if (built_) {
@@ -216,6 +221,7 @@ void GameSceneBuilder::CreateAssets() {
   askReviewMenuID_ = menuID(ASK_REVIEW_MENU_ID);
   messageMenuID_ = menuID(MESSAGE_MENU_ID);
   blockerID_ = menuID(BLOCKER_ID);
+  gachaMenuID_ = menuID(GACHA_MENU_ID);
   accountMenuID_ = menuID(ACCOUNT_MENU_ID);
   syncDataMenuID_ = menuID(SYNC_DATA_MENU_ID);
 }
@@ -294,6 +300,9 @@ void GameSceneBuilder::BuildPlayer() {
   engine::Scene& scene = e.scene();
   engine::AssetRegistry& assets = e.assets();
   rig_ = CharacterRig::Build(assets, *art_);
+  for (const std::string& label : rig_.skins) {
+    rig_.AddSkin(*art_, label);
+  }
 
   player_ = &scene.CreateObject("Player");
   player_->SetTag("Player");
@@ -310,16 +319,18 @@ void GameSceneBuilder::BuildPlayer() {
   const float feetBelowOrigin = playerCapsule_->size().y * 0.5f - playerCapsule_->offset().y;
   avatar.transform().SetLocalPosition({0.0f, ART_FEET_BELOW_ORIGIN - feetBelowOrigin, 0.0f});
   const int characterOrder = manifest_->SortingOrder("character");
-  // Dressed at start-up in the skin the record wears; hidden until the stage is laid out.
+  // In the first skin until the character is set up for a run and dressed in the worn one.
   const std::string skin = rig_.skins.empty() ? std::string() : rig_.skins.front();
   for (const CharacterRig::Part& part : rig_.parts) {
     GameObject& piece = scene.CreateObject(part.category, &avatar.transform());
     piece.transform().SetLocalPosition({part.rest.x, part.rest.y, 0.0f});
     piece.AddComponent<engine::SpriteRenderer>().SetSortingOrder(characterOrder + part.order);
-    auto& resolver = piece.AddComponent<engine::SpriteResolver>();
-    resolver.SetCategoryAndLabel(part.category, skin);
-    partResolvers_.push_back(&resolver);
+    piece.AddComponent<engine::SpriteResolver>().SetCategoryAndLabel(part.category, skin);
   }
+  playerSkin_ = &player_->AddComponent<PlayerSkin>();
+  playerSkin_->playerPrefSO = playerPrefs_;
+  playerSkin_->skinCollection = skins_;
+  playerSkin_->bodiesWithSkins = {&avatar};
 
   playerController_ = &player_->AddComponent<PlayerController>();
 
@@ -347,6 +358,7 @@ void GameSceneBuilder::BuildPlayer() {
   c.landParticle = assets.Find<engine::Template>("particle/land");
   c.chargeJumpParticle = assets.Find<engine::Template>("particle/charge");
   c.jumpTrailParticle = assets.Find<engine::Template>("particle/trail");
+  c.playerSkin.Add(playerSkin_, &PlayerSkin::UpdateSkin);
   AnswerTyped<Vector2BoolIntGameEventListener>(
       *player_, channels_.mouseDownEvent, playerController_, &PlayerController::OnMouseDownEvent);
   AnswerTyped<Vector2BoolIntGameEventListener>(*player_, channels_.mouseUpEvent, playerController_,
@@ -462,12 +474,15 @@ void GameSceneBuilder::BuildMenus() {
   in.channels = &channels_;
   in.ids = {startMenuID_, inGameUiID_,     gameOverMenuID_,  levelCompleteMenuID_,
             levelMenuID_, settingsMenuID_, askReviewMenuID_, messageMenuID_,
-            blockerID_,   accountMenuID_,  syncDataMenuID_};
+            blockerID_,   accountMenuID_,  syncDataMenuID_,  gachaMenuID_};
   in.countryCodes = countryCodes_;
   in.gameState = gameState_;
   in.playerState = playerState_;
   in.playerPrefs = playerPrefs_;
   in.pool = pool_;
+  in.textures = services_.textures;
+  in.skins = skins_;
+  in.manifest = &*manifest_;
   menus_ = MenuBuilder::Build(in);
   menuManager_ = menus_.manager;
 }
@@ -502,13 +517,8 @@ void GameSceneBuilder::BuildFlow() {
           {channels_.levelCompleteEvent, &GameScene::LevelComplete},
           // Raised once at start-up, after the managers' init: the menus are registered by then.
           {channels_.enterSceneEvent, &GameScene::Init}});
-  // The character is dressed as the managers start: the record and the skins are read by then,
-  // and the stage (with the character) is laid out only afterwards, on entering the scene.
-  {
-    auto& dressing = flowObject.AddComponent<GameEventListener>();
-    dressing.SetGameEvent(channels_.initManagerEvent);
-    dressing.GetResponse().Add(gameScene_, [this] { DressCharacter(); });
-  }
+  // A skin put on in the gacha shows on the character behind the menus at once.
+  Answer(flowObject, channels_.refreshPlayerInfoEvent, playerSkin_, &PlayerSkin::UpdateSkin);
   scene.CreateObject("VideoAdsManager").AddComponent<VideoAdsManager>();
 }
 
@@ -605,22 +615,6 @@ void GameSceneBuilder::Start() {
   }
   started_ = true;
   preloader_->StartUp();
-}
-
-void GameSceneBuilder::DressCharacter() {
-  const SkinModel* worn = skins_->Get(playerPrefs_->userModel().current_skin_id);
-  if (worn == nullptr) {
-    worn = skins_->Get(1);
-  }
-  std::string label = worn != nullptr ? worn->name : std::string();
-  if (!rig_.AddSkin(*art_, label)) {
-    engine::Log::Warning("The character wears its first skin: the record's skin has no pictures");
-    label = rig_.skins.empty() ? std::string() : rig_.skins.front();
-    rig_.AddSkin(*art_, label);
-  }
-  for (engine::SpriteResolver* resolver : partResolvers_) {
-    resolver->SetCategoryAndLabel(resolver->GetCategory(), label);
-  }
 }
 
 }  // namespace game

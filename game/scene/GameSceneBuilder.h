@@ -22,7 +22,6 @@ class GameObject;
 class HttpClient;
 class KeyValueStore;
 class RigidBody2D;
-class SpriteResolver;
 class TextureCache;
 class UiSprites;
 }  // namespace engine
@@ -45,6 +44,7 @@ class ParticlesSO;
 class PlayerController;
 class PlayerPrefRecordStore;
 class PlayerPrefSO;
+class PlayerSkin;
 class PlayerStateSO;
 class Preloader;
 class SimulationWindow;
@@ -90,6 +90,7 @@ class GameSceneBuilder {
   static constexpr const char* ASK_REVIEW_MENU_ID = "AskReviewMenu";
   static constexpr const char* MESSAGE_MENU_ID = "MessageMenu";
   static constexpr const char* BLOCKER_ID = "Blocker";
+  static constexpr const char* GACHA_MENU_ID = "GachaMenu";
   static constexpr const char* ACCOUNT_MENU_ID = "AccountMenu";
   static constexpr const char* SYNC_DATA_MENU_ID = "SyncDataMenu";
 
@@ -129,6 +130,9 @@ class GameSceneBuilder {
   AudioManager* audioManager() const { return audioManager_; }
   NetworkManager& network() const { return *network_; }
   const SpriteManifest& manifest() const { return *manifest_; }
+  const SkinCollection& skins() const { return *skins_; }
+  // Dresses the character of play.
+  const PlayerSkin& playerSkin() const { return *playerSkin_; }
 
  private:
   bool LoadData();
@@ -143,8 +147,6 @@ class GameSceneBuilder {
   void BuildStartUp();
   // The server client and the channels it answers.
   void BuildNetwork();
-  // Until the skin component exists: the parts show the skin the local record wears.
-  void DressCharacter();
 
   Services services_;
   std::vector<std::string> errors_;
@@ -157,7 +159,6 @@ class GameSceneBuilder {
   SceneChannels channels_;
   MenuLayout menus_;
   std::unique_ptr<PlayerPrefRecordStore> recordStore_;
-  std::vector<engine::SpriteResolver*> partResolvers_;
 
   GameStateSO* gameState_ = nullptr;
   PlayerStateSO* playerState_ = nullptr;
@@ -176,6 +177,7 @@ class GameSceneBuilder {
   StringVariable* askReviewMenuID_ = nullptr;
   StringVariable* messageMenuID_ = nullptr;
   StringVariable* blockerID_ = nullptr;
+  StringVariable* gachaMenuID_ = nullptr;
   StringVariable* accountMenuID_ = nullptr;
   StringVariable* syncDataMenuID_ = nullptr;
   // The account menu's country list, read and checked with the authored data.
@@ -188,6 +190,7 @@ class GameSceneBuilder {
   engine::RigidBody2D* playerBody_ = nullptr;
   engine::CapsuleCollider2D* playerCapsule_ = nullptr;
   PlayerController* playerController_ = nullptr;
+  PlayerSkin* playerSkin_ = nullptr;
   BuildingSpawner* buildingSpawner_ = nullptr;
   SimulationWindow* simulationWindow_ = nullptr;
   engine::GameObject* flag_ = nullptr;

@@ -25,9 +25,12 @@
 #include "game/core/StringVariable.h"
 #include "game/core/Vector2ScoreDataGameEventListener.h"
 #include "game/gameplay/ScoreEffect.h"
+#include "game/scene/GachaMenuBuilder.h"
 #include "game/scene/PopupTemplate.h"
 #include "game/scene/SceneChannels.h"
 #include "game/scene/SceneWiring.h"
+#include "game/skins/GachaMenu.h"
+#include "game/skins/ImageLoader.h"
 #include "game/ui/AccountMenu.h"
 #include "game/ui/AskReviewMenu.h"
 #include "game/ui/Blocker.h"
@@ -74,6 +77,8 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   if (in.uiSprites != nullptr && in.fonts != nullptr) {
     art = MenuArt::Load(*in.uiSprites, *in.fonts, canvasScale);
   }
+  // The gacha's pictures (skins, tiles) load by path at the canvas scale.
+  ImageLoader::Attach(in.textures, in.uiSprites, canvasScale);
   engine::Transform& root = canvas.transform();
 
   const AudioSO* openSound = assets.Find<AudioSO>(MENU_OPEN_SOUND);
@@ -136,6 +141,8 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   WireSoundButton(*start.soundButton, in.playerPrefs, channels.updateSfxVolumeEvent,
                   channels.updateBgmVolumeEvent);
   Answer(start.gameObject(), channels.refreshPlayerInfoEvent, &start, &StartMenu::UpdatePlayerInfo);
+  start.gachaMenuID = ids.gachaMenu;
+  start.gachaButton->onClick.Add([&start] { start.OnGachaButtonClick(); });
 
   GameOverMenu& gameOver =
       menu(layout.gameOverMenu, GameOverMenu::Build(root, art), ids.gameOverMenu, false);
@@ -206,6 +213,15 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   // Only while open: the save its own closing asks for succeeds on the same channel.
   Answer(sync.gameObject(), channels.networkSaveMeSuccessEvent, &sync,
          &SyncDataMenu::OnNetworkSaveMeSuccess);
+
+  GachaMenuBuilder::Inputs gachaInputs;
+  gachaInputs.assets = &assets;
+  gachaInputs.channels = &channels;
+  gachaInputs.manifest = in.manifest;
+  gachaInputs.playerPrefs = in.playerPrefs;
+  gachaInputs.skins = in.skins;
+  gachaInputs.pool = in.pool;
+  menu(layout.gachaMenu, GachaMenuBuilder::Build(root, art, gachaInputs), ids.gachaMenu, true);
 
   // The back key closes the prompt without an answer: it comes again at the next chance.
   AskReviewMenu& review =

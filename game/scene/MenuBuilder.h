@@ -10,6 +10,7 @@ class Canvas;
 class Engine;
 class FontRegistry;
 class Template;
+class TextureCache;
 class UiSprites;
 }  // namespace engine
 
@@ -21,7 +22,9 @@ class GameStateSO;
 class PlayerPrefSO;
 class PlayerStateSO;
 class SettingsMenu;
+class SkinCollection;
 class SoundButton;
+class SpriteManifest;
 class StringVariable;
 struct MenuArt;
 struct SceneChannels;
@@ -44,10 +47,12 @@ class MenuBuilder {
     StringVariable* blocker = nullptr;
     StringVariable* accountMenu = nullptr;
     StringVariable* syncDataMenu = nullptr;
+    StringVariable* gachaMenu = nullptr;
   };
   struct Inputs {
     engine::Engine* engine = nullptr;
     engine::UiSprites* uiSprites = nullptr;
+    engine::TextureCache* textures = nullptr;
     const engine::FontRegistry* fonts = nullptr;
     const SceneChannels* channels = nullptr;
     Ids ids;
@@ -55,6 +60,9 @@ class MenuBuilder {
     PlayerStateSO* playerState = nullptr;
     PlayerPrefSO* playerPrefs = nullptr;
     DynamicPoolSO* pool = nullptr;
+    // The gacha's skins and the character's parts for its preview.
+    const SkinCollection* skins = nullptr;
+    const SpriteManifest* manifest = nullptr;
     // The account menu's country list (the text of assets/data/country_codes.json).
     std::string countryCodes;
   };

@@ -12,6 +12,7 @@ namespace game {
 class AccountMenu;
 class AskReviewMenu;
 class Blocker;
+class GachaMenu;
 class GameOverMenu;
 class InGameUi;
 class LevelCompleteMenu;
@@ -36,6 +37,7 @@ struct MenuLayout {
   AskReviewMenu* askReviewMenu = nullptr;
   LevelMenu* levelMenu = nullptr;
   SettingsMenu* settingsMenu = nullptr;
+  GachaMenu* gachaMenu = nullptr;
   MessageMenu* messageMenu = nullptr;
   AccountMenu* accountMenu = nullptr;
   SyncDataMenu* syncDataMenu = nullptr;

@@ -72,6 +72,10 @@ void StartMenu::OnLanguageButtonClick() {
   OpenAnotherMenu(settingsMenuID);
 }
 
+void StartMenu::OnGachaButtonClick() {
+  OpenAnotherMenu(gachaMenuID);
+}
+
 void StartMenu::OnAccountButtonClick() {
   OpenAnotherMenu(accountMenuID);
 }
@@ -94,10 +98,13 @@ StartMenu& StartMenu::Build(engine::Transform& canvas, const MenuArt& art) {
   menu.goldText = &art.Text("GoldText", goldPanel.transform(), "0", 52, {0.5f, 0.5f}, {45, 0},
                             {260, 90}, MenuArt::GOLD);
 
-  // The gacha hint: a small badge over the gacha icon next to the gold.
-  UiImage& gacha = art.Icon("GachaNotificationIcon", root, art.iconGacha, {0, 1}, {500, -110}, 110);
-  art.Icon("Badge", gacha.transform(), art.badge, {1, 1}, {-10, -10}, 44);
-  menu.gachaNotificationIcon = &gacha.gameObject();
+  // The gacha beside the gold; a badge on it when a spin is affordable.
+  engine::Button& gacha =
+      art.RoundButton("GachaButton", root, art.iconGacha, {0, 1}, {520, -110}, 150);
+  menu.gachaButton = &gacha;
+  UiImage& hint =
+      art.Icon("GachaNotificationIcon", gacha.transform(), art.badge, {1, 1}, {-14, -14}, 56);
+  menu.gachaNotificationIcon = &hint.gameObject();
 
   engine::Button& settings =
       art.RoundButton("SettingButton", root, art.iconSettings, {1, 1}, {-110, -110}, 150);

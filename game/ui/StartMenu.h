@@ -42,6 +42,8 @@ class StartMenu : public Menu {
   engine::UiText* goldText = nullptr;
   // The sound switch in the settings panel; the scene sets its store and channels.
   SoundButton* soundButton = nullptr;
+  // Opens the gacha; the hint sits on it.
+  engine::Button* gachaButton = nullptr;
   engine::GameObject* gachaNotificationIcon = nullptr;
   engine::GameObject* settingBg = nullptr;
   GameEvent* gameStartEvent = nullptr;
@@ -50,6 +52,8 @@ class StartMenu : public Menu {
   const StringVariable* levelMenuID = nullptr;
   // The settings menu's id (the language choice), opened by the language button.
   const StringVariable* settingsMenuID = nullptr;
+  // The gacha's id, opened by the gacha button.
+  const StringVariable* gachaMenuID = nullptr;
   // The account menu's id (the phone login), opened by the account button.
   const StringVariable* accountMenuID = nullptr;
 
@@ -61,12 +65,12 @@ class StartMenu : public Menu {
   void OnSettingButtonClick();
   void OnLevelButtonClick();
   void OnLanguageButtonClick();
+  void OnGachaButtonClick();
   void OnAccountButtonClick();
 
   // Builds the menu under canvas (hidden until opened) with its buttons wired: "StartButton",
   // "LevelButton", "SettingButton", "SoundButton", "LanguageButton" and "AccountButton" in
-  // "SettingBg",
-  // "GachaNotificationIcon".
+  // "SettingBg"; and "GachaButton" with "GachaNotificationIcon" on it, which the scene wires.
   static StartMenu& Build(engine::Transform& canvas, const MenuArt& art);
 };
 

@@ -31,7 +31,7 @@ TEST(Console, StatePrintsEveryField) {
   const json& s = run.states[0];
   for (const char* key : {"frame", "time", "game_state", "current_stage", "can_revive", "player",
                           "camera", "buildings", "menus", "texts", "widgets", "log", "user",
-                          "prefs", "ads", "language", "audio", "frame_ms"}) {
+                          "prefs", "ads", "language", "audio", "frame_ms", "skins"}) {
     EXPECT_TRUE(s.contains(key)) << key;
   }
   for (const char* key :
@@ -53,7 +53,8 @@ TEST(Console, StatePrintsEveryField) {
       EXPECT_TRUE(widget.contains(key)) << "widgets[]." << key;
     }
   }
-  EXPECT_EQ(widgets, (std::set<std::string>{"StartButton", "LevelButton", "SettingButton"}));
+  EXPECT_EQ(widgets,
+            (std::set<std::string>{"StartButton", "LevelButton", "SettingButton", "GachaButton"}));
   EXPECT_EQ(s["texts"]["GoldText"], "0");
   EXPECT_EQ(s["user"]["unlocked_stage"], 0);
   EXPECT_EQ(s["user"]["skins"], json::array({1}));
@@ -66,6 +67,10 @@ TEST(Console, StatePrintsEveryField) {
   EXPECT_EQ(s["ads"], json({{"ready", true}, {"showing", false}}));
   EXPECT_TRUE(s["audio"]["music_playing"].get<bool>());
   EXPECT_TRUE(s["audio"]["effects"].is_array());
+  EXPECT_EQ(s["skins"], json({{"worn", 1},
+                              {"owned", json::array({1})},
+                              {"spinning", false},
+                              {"highlighted", json::array()}}));
 }
 
 // A window's frames are as long as they come: a wait still runs its seconds of game time, to

@@ -102,6 +102,41 @@ def countdown_ring():
     return s, None
 
 
+# ------------------------------------------------------------------ gacha
+
+
+def gacha_tile():
+    """A skin's card: a soft cream face whose lower edge reads as a lip."""
+    s = Svg(200, 200)
+    s.rect(4, 12, 192, 184, darken(CREAM_DARK, 0.12), rx=34)
+    g = s.linear([(0, "#ffffff"), (1, CREAM_DARK)])
+    s.rect(4, 4, 192, 182, g, rx=34, stroke=INK, stroke_width=5)
+    return s, (48, 48, 48, 52)
+
+
+def gacha_frame():
+    """The highlight drawn over a card: a gold band with a bright inner line."""
+    s = Svg(200, 200)
+    s.rect(5, 5, 190, 190, "none", rx=36, stroke=GOLD_DARK, stroke_width=10)
+    s.rect(9, 9, 182, 182, "none", rx=32, stroke=GOLD, stroke_width=6)
+    s.rect(15, 15, 170, 170, "none", rx=27, stroke="#fff6c8", stroke_width=3)
+    return s, (48, 48, 48, 48)
+
+
+def gacha_glow():
+    """Rays of light behind a highlighted card and the preview character."""
+    s = Svg(256, 256)
+    s.circle(128, 128, 126, s.radial([(0, "#fff3b0", 1), (0.55, GOLD, 0.55), (1, GOLD, 0)]))
+    for i in range(12):
+        a = math.radians(i * 30)
+        b = math.radians(i * 30 + 12)
+        x1, y1 = 128 + 124 * math.cos(a), 128 + 124 * math.sin(a)
+        x2, y2 = 128 + 124 * math.cos(b), 128 + 124 * math.sin(b)
+        s.path(f"M128 128L{num(x1)} {num(y1)}L{num(x2)} {num(y2)}Z", "#ffffff", opacity=0.35)
+    s.circle(128, 128, 60, "#ffffff", opacity=0.35)
+    return s, None
+
+
 # ------------------------------------------------------------------ glyph icons
 
 
@@ -307,6 +342,9 @@ ITEMS = {
     "icon_sound_off": glyph(sound_off),
     "icon_levels": glyph(levels),
     "icon_gacha": gacha,
+    "gacha_tile": gacha_tile,
+    "gacha_frame": gacha_frame,
+    "gacha_glow": gacha_glow,
     "icon_account": glyph(account),
     "icon_close": glyph(close),
     "icon_dropdown": glyph(dropdown),

@@ -71,5 +71,13 @@ SCRIPT
     "$out/${code}_review.png" >"$work/review.txt"
   "$game" "${mode[@]}" --screen "$screen" --data-dir "$work/review-$code" --script "$work/review.txt" \
     >/dev/null
+  # The gacha with gold for a spin and a few skins owned, then halfway through a spin.
+  mkdir -p "$work/gacha-$code"
+  printf '{"language":"%s","user":"{\\"gold\\":7500,\\"current_skin_id\\":4,\\"skins\\":[1,4,9]}"}' \
+    "$code" >"$work/gacha-$code/preferences.json"
+  printf 'click GachaButton\nstep 20\nscreenshot %s\nclick SpinButton\nwait 1.3\nscreenshot %s\nquit\n' \
+    "$out/${code}_gacha.png" "$out/${code}_gacha_spin.png" >"$work/gacha.txt"
+  "$game" "${mode[@]}" --screen "$screen" --data-dir "$work/gacha-$code" --script "$work/gacha.txt" \
+    >/dev/null
 done
 echo "menu pictures in $out"

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteResolver.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UiImage.h"
 
 namespace {
 
@@ -125,6 +126,16 @@ TEST_F(Character, ResolversWithoutRendererOrLibraryFailLoudly) {
   EXPECT_FALSE(loose.ResolveSpriteToSpriteRenderer());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no sprite renderer"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no sprite library"));
+}
+
+TEST_F(Character, AUiImageIsDressedLikeASpriteRenderer) {
+  // The same character drawn in a menu: its part is a UI image.
+  auto& o = engine.scene().CreateObject("menu head", &body->gameObject().transform());
+  auto& image = o.AddComponent<engine::UiImage>();
+  auto& resolver = o.AddComponent<SpriteResolver>();
+  resolver.SetCategoryAndLabel("Head", "Ninja");
+  EXPECT_TRUE(resolver.ResolveSpriteToSpriteRenderer());
+  EXPECT_EQ(image.sprite(), &headNinja);
 }
 
 TEST(SpriteLibraryAsset, ListsCategoriesAndLabelsAndReplacesEntries) {
