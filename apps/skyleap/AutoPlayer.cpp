@@ -21,8 +21,6 @@
 #include "game/gameplay/GameplayPhysics.h"
 #include "game/gameplay/PlayerStateSO.h"
 #include "game/gameplay/SimulationWindow.h"
-#include "game/levels/LevelCollectionSO.h"
-#include "game/levels/LevelSO.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/ui/MenuManager.h"
 
@@ -43,10 +41,6 @@ float Gravity(engine::Engine& engine) {
 // The room a flight that does not come down on its roof leaves: less than any landing's.
 constexpr float MISSED = -10.0f;
 
-float Sign(float v) {
-  return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
-}
-
 }  // namespace
 
 AutoPlayer::AutoPlayer(game::GameSceneBuilder& scene, ScreenPointer& pointer)
@@ -56,7 +50,6 @@ AutoPlayer::AutoPlayer(game::GameSceneBuilder& scene, ScreenPointer& pointer)
                GameStateSO::JUMP_MAGNITUDE) {}
 
 void AutoPlayer::EndFrame(engine::Engine& /*engine*/) {
-  TrackRow();
   const int state = static_cast<int>(scene_.gameState().currentGameState);
   if (state != lastGameState_) {
     if (state == static_cast<int>(GameState::InGame) &&
@@ -88,37 +81,6 @@ void AutoPlayer::EndFrame(engine::Engine& /*engine*/) {
     }
   }
   Play();
-}
-
-void AutoPlayer::TrackRow() {
-  const game::BuildingSpawner& spawner = scene_.buildingSpawner();
-  const auto& row = spawner.Buildings();
-  const game::LevelSO* level = scene_.levels().GetCurrentLevelSO(scene_.gameState().currentStage);
-  auto axis = [](const game::Building& b) {
-    const engine::Vector3 p = b.transform().position();
-    return b.buildingType == game::BuildingType::UpDown ? p.y : p.x;
-  };
-  if (seenLayout_ != spawner.LayoutCount() || tracked_.size() != row.size()) {
-    seenLayout_ = spawner.LayoutCount();
-    tracked_.assign(row.size(), Tracked{});
-    const float direction = level != nullptr ? Sign(level->distanceMovedPerSec) : 0.0f;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      tracked_[i].spawn = axis(*row[i]);
-      tracked_[i].last = tracked_[i].spawn;
-      tracked_[i].direction = direction;
-    }
-    return;
-  }
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    if (row[i]->buildingType == game::BuildingType::Normal) {
-      continue;
-    }
-    const float now = axis(*row[i]);
-    if (now != tracked_[i].last) {
-      tracked_[i].direction = now > tracked_[i].last ? 1.0f : -1.0f;
-      tracked_[i].last = now;
-    }
-  }
 }
 
 void AutoPlayer::PressButtons() {
@@ -283,8 +245,8 @@ float AutoPlayer::WaitLeft() const {
   // The view's left edge closes in on a waiting character at the camera's drift; it must still be
   // clear of the character when the longest charge is over.
   const JumpPlanner::Body body = PlayerBody();
-  const float room = body.position.x - body.size.x * 0.5f - (body.view.right - body.view.width);
-  const float drift = std::max(body.view.drift, 1e-3f);
+  const float room = body.position.x - body.size.x * 0.5f - scene_.camera().viewBounds().min.x;
+  const float drift = std::max(scene_.cameraManager().movingDistancePerSec, 1e-3f);
   return room / drift - GameStateSO::MAX_CHARGE_FORCE_SECONDS - 0.5f;
 }
 
@@ -405,9 +367,7 @@ bool AutoPlayer::Begin(Mode mode, int index, std::string& why) {
 
 std::vector<JumpPlanner::Roof> AutoPlayer::RoofsAround(int from, int to) const {
   const auto& row = scene_.buildingSpawner().Buildings();
-  const game::LevelSO* level = scene_.levels().GetCurrentLevelSO(scene_.gameState().currentStage);
-  const float speed = level != nullptr ? std::abs(level->distanceMovedPerSec) : 0.0f;
-  const float band = level != nullptr ? level->maxMovementDistance : 0.0f;
+  const int rowSteps = scene_.simulationWindow().RowSteps();
   std::vector<JumpPlanner::Roof> roofs;
   const int first = std::max(0, from);
   const int last = std::min(static_cast<int>(row.size()) - 1, to);
@@ -420,18 +380,15 @@ std::vector<JumpPlanner::Roof> AutoPlayer::RoofsAround(int from, int to) const {
     roof.offsetX = b.BoxOffset().x;
     roof.roofAbove = b.BoxSize().y * 0.5f + b.BoxOffset().y;
     roof.type = b.buildingType;
-    if (roof.type != game::BuildingType::Normal && static_cast<std::size_t>(i) < tracked_.size()) {
-      const Tracked& t = tracked_[static_cast<std::size_t>(i)];
-      roof.speed = t.direction * speed;
-      roof.bandMin = t.spawn - band;
-      roof.bandMax = t.spawn + band;
-      // An up-down mover turns round right after the move that took it to the end of its band:
-      // the direction last seen is then already the old one.
-      if (roof.type == game::BuildingType::UpDown &&
-          ((roof.speed < 0.0f && roof.position.y <= roof.bandMin) ||
-           (roof.speed > 0.0f && roof.position.y >= roof.bandMax))) {
-        roof.speed = -roof.speed;
-      }
+    if (roof.type != game::BuildingType::Normal) {
+      // A mover out of the simulated stretch has steps to catch up on: it comes into view
+      // where they take it.
+      const game::BuildingMotion motion = b.MotionAfter(rowSteps - b.StepsRun());
+      (roof.type == game::BuildingType::LeftRight ? roof.position.x : roof.position.y) =
+          motion.position;
+      roof.speed = motion.speed;
+      roof.bandMin = motion.bandMin;
+      roof.bandMax = motion.bandMax;
     }
     roofs.push_back(roof);
   }
@@ -448,14 +405,6 @@ JumpPlanner::Body AutoPlayer::PlayerBody() const {
       row.empty() ? nullptr : row.front()->gameObject().GetComponent<engine::RigidBody2D>();
   const float roofFriction = roof != nullptr ? roof->friction() : body.friction;
   body.friction = std::sqrt(scene_.playerBody().friction() * roofFriction);
-  // Movers run only in and near the view, which follows the character through a run.
-  const game::CameraManager& camera = scene_.cameraManager();
-  const engine::Bounds view = scene_.camera().viewBounds();
-  body.view.right = view.max.x;
-  body.view.width = view.max.x - view.min.x;
-  body.view.ahead = camera.TargetPosition().x + body.view.width * 0.5f - body.position.x;
-  body.view.drift = camera.movingDistancePerSec;
-  body.view.moverMargin = scene_.simulationWindow().margin;
   return body;
 }
 

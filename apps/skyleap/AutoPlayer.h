@@ -69,13 +69,6 @@ class AutoPlayer : public engine::EngineSystem {
 
  private:
   enum class Mode { None, Target, Gap };
-  struct Tracked {
-    float spawn = 0.0f;
-    float last = 0.0f;
-    float direction = 0.0f;
-  };
-
-  void TrackRow();
   void PressButtons();
   void Play();
   std::vector<JumpPlanner::Roof> RoofsAround(int from, int to) const;
@@ -125,8 +118,6 @@ class AutoPlayer : public engine::EngineSystem {
   bool holding_ = false;
   // A click being made: pressed this frame, released on the next.
   std::optional<engine::Vector2> clickAt_;
-  int seenLayout_ = -1;
-  std::vector<Tracked> tracked_;
   int lastGameState_ = -1;
   Stats stats_;
 };

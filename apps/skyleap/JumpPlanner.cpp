@@ -39,14 +39,9 @@ int JumpPlanner::Find(const std::vector<Roof>& row, int index) {
   return -1;
 }
 
-void JumpPlanner::Advance(std::vector<Roof>& row, View& view, float bodyX) const {
-  view.right = std::max(view.right + view.drift * step_, bodyX + view.ahead);
-  const float low = view.right - view.width - view.moverMargin;
-  const float high = view.right + view.moverMargin;
+void JumpPlanner::Advance(std::vector<Roof>& row) const {
   for (Roof& roof : row) {
-    if (roof.position.x >= low && roof.position.x <= high) {
-      roof.Step(step_);
-    }
+    roof.Step(step_);
   }
   for (std::size_t i = 0; i + 1 < row.size(); ++i) {
     Roof& a = row[i];
@@ -74,7 +69,7 @@ float JumpPlanner::SlideDistance(float speedAlong, float speedDown, float fricti
 void JumpPlanner::Wait(std::vector<Roof>& row, Body& body, int ride, int steps) const {
   for (int d = 0; d < steps; ++d) {
     const engine::Vector2 before = ride >= 0 ? row[ride].position : engine::Vector2{};
-    Advance(row, body.view, body.position.x);
+    Advance(row);
     if (ride >= 0) {
       body.position += row[ride].position - before;
     }
@@ -88,8 +83,8 @@ JumpPlanner::Arc JumpPlanner::Launch(std::vector<Roof>& row, Body& body, int sta
   return Arc{speed, speed, body.position.x, body.position.y};
 }
 
-void JumpPlanner::StepFlight(std::vector<Roof>& row, View& view, Arc& arc) const {
-  Advance(row, view, arc.x);
+void JumpPlanner::StepFlight(std::vector<Roof>& row, Arc& arc) const {
+  Advance(row);
   arc.vy -= gravity_ * step_;
   arc.x += arc.speed * step_;
   arc.y += arc.vy * step_;
@@ -109,7 +104,7 @@ JumpPlanner::Flight JumpPlanner::Fly(std::vector<Roof> row, Body body, int stand
   float previousFeet = arc.y - feetBelow;
   Flight flight;
   for (int n = 1; n <= MAX_FLIGHT_STEPS; ++n) {
-    StepFlight(row, body.view, arc);
+    StepFlight(row, arc);
     const float feet = arc.y - feetBelow;
     const float cx = arc.x + body.offset.x;
     for (std::size_t j = 0; j < row.size(); ++j) {
@@ -153,7 +148,7 @@ std::optional<JumpPlanner::Arc> JumpPlanner::DownThrough(std::vector<Roof>& row,
   float previousFeet = arc.y - body.FeetBelow();
   float previousTop = row[through].Top();
   for (int n = 1; n <= MAX_FLIGHT_STEPS; ++n) {
-    StepFlight(row, body.view, arc);
+    StepFlight(row, arc);
     const float feet = arc.y - body.FeetBelow();
     if (arc.vy < 0.0f && previousFeet >= previousTop && feet < row[through].Top()) {
       return arc;

@@ -44,26 +44,13 @@ class JumpPlanner {
     void Step(float dt);
   };
 
-  // The camera's view along x, which decides which movers move: a mover runs its motion only
-  // while its x lies in the view widened by `moverMargin` on both sides. The view drifts right
-  // at `drift` units per second and keeps up with the character, whose x stays `ahead` units
-  // short of the view's right edge once the camera caught up.
-  struct View {
-    float right = 1e9f;
-    float width = 2e9f;
-    float ahead = 0.0f;
-    float drift = 0.0f;
-    float moverMargin = 0.0f;
-  };
-
-  // The character: its position and capsule (size and offset), and the view it is seen in.
+  // The character: its position and capsule (size and offset).
   struct Body {
     engine::Vector2 position;
     engine::Vector2 size{0.6f, 1.1f};
     engine::Vector2 offset;
     // The friction of the character on a roof (the two bodies' friction mixed).
     float friction = 0.8f;
-    View view;
     float FeetBelow() const { return size.y * 0.5f - offset.y; }
   };
 
@@ -111,8 +98,8 @@ class JumpPlanner {
   // How far a landing at that speed slides before it stands still.
   float SlideDistance(float speedAlong, float speedDown, float friction) const;
   static int Find(const std::vector<Roof>& row, int index);
-  // One physics step of the view (following the character at bodyX) and of the movers in it.
-  void Advance(std::vector<Roof>& row, View& view, float bodyX) const;
+  // One physics step of the movers: every one of them moves, in view or not.
+  void Advance(std::vector<Roof>& row) const;
   // Steps of standing before the release: the row moves, and the body with the roof it rides
   // (index ride, or none).
   void Wait(std::vector<Roof>& row, Body& body, int ride, int steps) const;
@@ -128,7 +115,7 @@ class JumpPlanner {
   Arc Launch(std::vector<Roof>& row, Body& body, int standingOn, float charge,
              int delaySteps) const;
   // One physics step of the flight and of the row.
-  void StepFlight(std::vector<Roof>& row, View& view, Arc& arc) const;
+  void StepFlight(std::vector<Roof>& row, Arc& arc) const;
   // The flight at the step its feet come down through the roof of row[through] (above it one step,
   // below it the next), with the row as it stands then; none when the feet pass a unit below that
   // roof first.

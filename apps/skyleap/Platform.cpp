@@ -36,6 +36,8 @@ Platform::~Platform() {
   // The backend's renderer goes before the services that drew with it.
   backend_.reset();
   engine_.RemoveSystem(renderSystem_);
+  // The scene outlives the render system: what it takes down must not find it.
+  engine_.Provide<engine::RenderSystem>(nullptr);
   if (console_ != nullptr) {
     engine_.RemoveSystem(*console_);
   }

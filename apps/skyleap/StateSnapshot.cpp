@@ -11,6 +11,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/VideoAdsManager.h"
@@ -90,6 +91,11 @@ ordered_json StateSnapshot::Take(const game::GameSceneBuilder& scene, engine::Ui
   s["can_revive"] = game.canRevive;
 
   const engine::Vector3 at = scene.player().transform().position();
+  // Where the frame draws them, between the last two physics steps.
+  engine::RenderSystem* render = engine.Find<engine::RenderSystem>();
+  auto drawnX = [&](const engine::Transform& t) {
+    return render != nullptr ? render->DrawnPosition(engine, t).x : t.position().x;
+  };
   const engine::Vector2 velocity = scene.playerBody().velocity();
   s["player"] = {{"state", PlayerStateName(static_cast<int>(player.currentState))},
                  {"x", at.x},
@@ -99,9 +105,10 @@ ordered_json StateSnapshot::Take(const game::GameSceneBuilder& scene, engine::Ui
                  {"score", player.currentScore},
                  {"current_building", IndexOf(player.CurrentBuilding())},
                  {"confirmed_building", IndexOf(player.ConfirmedBuilding())},
-                 {"visible", scene.player().activeSelf()}};
+                 {"visible", scene.player().activeSelf()},
+                 {"drawn_x", drawnX(scene.player().transform())}};
   const engine::Vector3 camera = scene.camera().transform().position();
-  s["camera"] = {{"x", camera.x}, {"y", camera.y}};
+  s["camera"] = {{"x", camera.x}, {"y", camera.y}, {"drawn_x", drawnX(scene.camera().transform())}};
 
   ordered_json buildings = ordered_json::array();
   for (const game::Building* b : scene.buildingSpawner().Buildings()) {

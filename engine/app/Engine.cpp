@@ -67,6 +67,11 @@ FrameTimes Engine::TakeFrameTimes() {
   return taken;
 }
 
+float Engine::stepFraction() const {
+  const double steps = accumulator_ / static_cast<double>(Time::FIXED_DELTA_TIME);
+  return static_cast<float>(std::clamp(steps, 0.0, 1.0));
+}
+
 void Engine::Tick(float frameTime) {
   const auto started = std::chrono::steady_clock::now();
   time_.BeginFrame(frameTime);

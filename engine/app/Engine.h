@@ -59,6 +59,10 @@ class Engine {
   // One frame of frameTime seconds of game time.
   void Tick(float frameTime);
 
+  // How far game time has gone past the last physics step, in steps (0 up to 1): what is drawn
+  // between two steps is blended by it.
+  float stepFraction() const;
+
   // The frame times so far; the longest starts again from the next frame.
   FrameTimes TakeFrameTimes();
 

@@ -12,6 +12,7 @@
 #include "engine/physics/ContactQueue.h"
 #include "engine/physics/PhysicsWindow.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -241,6 +242,16 @@ struct PhysicsWorld::Impl {
     return false;
   }
 
+  // The bodies that move, where this step left them, so that frames between steps draw them
+  // on their way.
+  void TrackPoses(StepPoses& poses) const {
+    for (const BodyRecord* r : window.active()) {
+      if (r->body != nullptr && r->body->GetType() != b2_staticBody) {
+        poses.Track(r->object->transform());
+      }
+    }
+  }
+
   void SyncBodiesToTransforms() {
     for (BodyRecord* r : window.active()) {
       if (r->body == nullptr || r->body->GetType() == b2_staticBody) {
@@ -310,13 +321,16 @@ int PhysicsWorld::simulatedBodyCount() const {
   return impl_->world.GetBodyCount();
 }
 
-void PhysicsWorld::PhysicsStep(Engine& /*engine*/, float step) {
+void PhysicsWorld::PhysicsStep(Engine& engine, float step) {
   Impl& m = *impl_;
   m.records.ProcessPending();
   m.UpdateWindow();
   m.SyncTransformsToBodies();
   m.world.Step(step, kVelocityIterations, kPositionIterations);
   m.SyncBodiesToTransforms();
+  if (RenderSystem* render = engine.Find<RenderSystem>()) {
+    m.TrackPoses(render->stepPoses());
+  }
   m.contacts.FindKinematicContacts(m.window.active());
   m.contacts.Dispatch();
 }
@@ -327,6 +341,9 @@ void PhysicsWorld::AddBody(RigidBody2D& body) {
 
 void PhysicsWorld::RemoveBody(RigidBody2D& body) {
   if (BodyRecord* r = body.record_) {
+    if (RenderSystem* render = engine_.Find<RenderSystem>()) {
+      render->stepPoses().Forget(body.transform());
+    }
     impl_->records.RemoveBody(*r);
   }
 }

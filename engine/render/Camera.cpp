@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -79,6 +80,11 @@ Bounds Camera::viewBounds() const {
   const float width = height * static_cast<float>(s.width) / static_cast<float>(s.height);
   const Vector2 center = transform().position().xy();
   return Bounds::FromCenterSize(center, {width, height});
+}
+
+Vector3 Camera::drawnPosition() const {
+  RenderSystem* render = engine().Find<RenderSystem>();
+  return render != nullptr ? render->DrawnPosition(engine(), transform()) : transform().position();
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {

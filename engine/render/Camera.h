@@ -37,6 +37,10 @@ class Camera : public Component {
   float pixelsPerUnit() const;
   // The world rectangle the camera sees.
   Bounds viewBounds() const;
+  // Where the camera is drawn this frame: between its last two physics-step poses when something
+  // moves it in the steps (see RenderSystem), else where it stands. What follows the view on the
+  // screen alone (the backdrop) places itself from here.
+  Vector3 drawnPosition() const;
 
   // z of a screen or viewport point is the distance in front of the camera, and the reverse.
   Vector3 ScreenToWorldPoint(Vector3 screen) const;

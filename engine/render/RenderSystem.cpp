@@ -49,17 +49,28 @@ void RenderSystem::CollectVisible(const Engine& engine, const Camera& camera,
   }
 }
 
+void RenderSystem::PhysicsStep(Engine& /*engine*/, float /*step*/) {
+  stepPoses_.EndStep();
+}
+
+Vector3 RenderSystem::DrawnPosition(const Engine& engine, const Transform& transform) {
+  return stepPoses_.DrawnPosition(transform, engine.stepFraction());
+}
+
 void RenderSystem::Render(Engine& engine) {
   Renderer* renderer = engine.Find<Renderer>();
   if (renderer == nullptr) {
+    stepPoses_.NoteSnaps();
     return;
   }
   Camera* camera = Camera::main(engine);
   if (camera == nullptr) {
+    stepPoses_.NoteSnaps();
     stats_ = {};
     renderer->Clear(clearColor_);
     return;
   }
+  stepPoses_.Apply(engine.stepFraction());
   renderer->Clear(camera->backgroundColor());
   Collect(engine, *camera);
   const ViewTransform view = camera->ViewFor(renderer->outputSize());
@@ -69,6 +80,7 @@ void RenderSystem::Render(Engine& engine) {
     e.drawable->visibleFrame_ = frame;
   }
   stats_.drawn = static_cast<int>(entries_.size());
+  stepPoses_.Restore();
 }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ void BackgroundPicture::LateUpdate() {
   const float scale = std::max(view.x / size.x, view.y / size.y);
   // The picture's centre on the camera's, wherever its pivot lies.
   const engine::Vector2 pivot = spriteRenderer_->sprite()->pivot();
-  const engine::Vector3 at = camera->transform().position();
+  const engine::Vector3 at = camera->drawnPosition();
   transform().SetPosition({at.x + (pivot.x - 0.5f) * size.x * scale,
                            at.y + (pivot.y - 0.5f) * size.y * scale, transform().position().z});
   transform().SetLocalScale({scale, scale, 1.0f});

@@ -153,7 +153,7 @@ void BackgroundSpawner::KeepInViewAwake() {
   if (camera == nullptr) {
     return;
   }
-  const float cameraX = camera->transform().position().x;
+  const float cameraX = camera->drawnPosition().x;
   lateCameraX_ = cameraX;
   lateFrame_ = time().frameCount();
   const engine::Bounds view = camera->viewBounds();

@@ -14,7 +14,7 @@ namespace {
 // The main camera's x, or fallback when the scene has no camera (nothing then moves).
 float CameraX(const engine::Component& self, float fallback) {
   const engine::Camera* camera = engine::Camera::main(self.engine());
-  return camera != nullptr ? camera->transform().position().x : fallback;
+  return camera != nullptr ? camera->drawnPosition().x : fallback;
 }
 
 }  // namespace

@@ -55,31 +55,49 @@ void Building::Init(const LevelSO& levelSO, int index, engine::Vector2 position,
     isLastBuilding = false;
   }
   isTouchedOtherBuilding = false;
+  stepsRun = 0;
 }
 
-void Building::FixedUpdate() {
+BuildingMotion Building::Motion() const {
+  const bool alongX = buildingType == BuildingType::LeftRight;
+  const engine::Vector3 p = transform().position();
+  const float spawn = alongX ? spawnPosition.x : spawnPosition.y;
+  return {alongX ? p.x : p.y, distanceMovedPerSec, spawn - maxMovementDistance,
+          spawn + maxMovementDistance};
+}
+
+float Building::Floor() const {
+  const engine::Camera* camera =
+      buildingType == BuildingType::UpDown ? engine::Camera::main(engine()) : nullptr;
+  // The camera never moves in y: the floor of the steps a mover missed is the one it has now.
+  return camera != nullptr ? camera->ScreenToWorldPoint({0.0f, 0.0f, 0.0f}).y + kScreenBottomMargin
+                           : BuildingMotion::NO_FLOOR;
+}
+
+BuildingMotion Building::MotionAfter(int steps) const {
+  return Motion().After(buildingType, time().fixedDeltaTime(), steps, false, RoofAbove(), Floor());
+}
+
+void Building::CatchUp(int steps) {
+  const int missed = steps - stepsRun;
+  if (missed <= 0) {
+    return;
+  }
+  stepsRun = steps;
   if (buildingType == BuildingType::Normal) {
     return;
   }
-  const bool alongX = buildingType == BuildingType::LeftRight;
-  engine::Vector3 p = transform().position();
-  float& axis = alongX ? p.x : p.y;
-  const float spawn = alongX ? spawnPosition.x : spawnPosition.y;
-  // An up-down roof never sinks to the bottom of the view.
-  float floor = BuildingMotion::NO_FLOOR;
-  const engine::Camera* camera = alongX ? nullptr : engine::Camera::main(engine());
-  if (camera != nullptr) {
-    floor = camera->ScreenToWorldPoint({0.0f, 0.0f, 0.0f}).y + kScreenBottomMargin;
-  }
-  const BuildingMotion motion{axis, distanceMovedPerSec, spawn - maxMovementDistance,
-                              spawn + maxMovementDistance};
-  const BuildingMotion next =
-      motion.Next(buildingType, time().fixedDeltaTime(), isTouchedOtherBuilding,
-                  BoxSize().y * 0.5f + BoxOffset().y, floor);
+  const BuildingMotion next = Motion().After(buildingType, time().fixedDeltaTime(), missed,
+                                             isTouchedOtherBuilding, RoofAbove(), Floor());
   isTouchedOtherBuilding = false;
-  axis = next.position;
   distanceMovedPerSec = next.speed;
+  engine::Vector3 p = transform().position();
+  (buildingType == BuildingType::LeftRight ? p.x : p.y) = next.position;
   transform().SetPosition(p);
+}
+
+void Building::FixedUpdate() {
+  CatchUp(stepsRun + 1);
 }
 
 void Building::OnCollisionEnter(const engine::Collision& collision) {

@@ -27,6 +27,11 @@ struct BuildingMotion {
   // at or below `floor`.
   BuildingMotion Next(BuildingType type, float dt, bool touched, float roofAbove = 0.0f,
                       float floor = NO_FLOOR) const;
+  // The motion after `steps` steps of Next, the first one with `touched` and the others without
+  // a touch: the catch-up of a mover that was out of the simulated stretch. It costs a few swings
+  // of the mover at most, however many steps it covers.
+  BuildingMotion After(BuildingType type, float dt, int steps, bool touched = false,
+                       float roofAbove = 0.0f, float floor = NO_FLOOR) const;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/GameEvent.h"
@@ -92,12 +93,22 @@ engine::Vector3 CameraManager::TargetPosition() const {
 }
 
 void CameraManager::FixedUpdate() {
-  if (followTransform == nullptr || !followTransform->gameObject().activeSelf()) {
-    return;
+  if (followTransform != nullptr && followTransform->gameObject().activeSelf()) {
+    WatchScreenSize();
+    if (gameStateSO != nullptr && gameStateSO->currentGameState == GameState::InGame) {
+      FollowPlayer();
+    }
   }
-  WatchScreenSize();
-  if (gameStateSO != nullptr && gameStateSO->currentGameState == GameState::InGame) {
-    FollowPlayer();
+  // The camera moves in the steps: frames between them draw it on its way, as they do the
+  // character it follows.
+  if (engine::RenderSystem* render = engine().Find<engine::RenderSystem>()) {
+    render->stepPoses().Track(transform());
+  }
+}
+
+void CameraManager::OnDisable() {
+  if (engine::RenderSystem* render = engine().Find<engine::RenderSystem>()) {
+    render->stepPoses().Forget(transform());
   }
 }
 

@@ -42,6 +42,7 @@ class CameraManager : public engine::Component, public CameraRig {
   // Measures the view from the main camera and the screen.
   void Awake() override;
   void FixedUpdate() override;
+  void OnDisable() override;
 
   float ViewWidth() const { return width; }
   float ViewHeight() const { return height; }

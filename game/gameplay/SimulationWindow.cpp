@@ -43,7 +43,10 @@ void SimulationWindow::UpdateMovers(float minX, float maxX) {
     }
     first = 0;
     last = 0;
+    rowSteps = 0;
   }
+  // This step counts for every mover, whether it runs it now or catches up on it later.
+  ++rowSteps;
   // The row runs left to right, so the stretch is one run of buildings [newFirst, newLast); it
   // is found by walking from the last one, a few buildings per step.
   auto xOf = [&](int i) { return row[static_cast<std::size_t>(i)]->transform().position().x; };
@@ -82,7 +85,12 @@ void SimulationWindow::OnDisable() {
 }
 
 void SimulationWindow::SetMoving(int index, bool moving) const {
-  buildingSpawner->Buildings()[static_cast<std::size_t>(index)]->SetEnabled(moving);
+  Building& building = *buildingSpawner->Buildings()[static_cast<std::size_t>(index)];
+  if (moving) {
+    // Switched on now, it runs its own steps from the next one on.
+    building.CatchUp(rowSteps);
+  }
+  building.SetEnabled(moving);
 }
 
 }  // namespace game

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "game/gameplay/BuildingMotion.h"
 #include "tests/game/gameplay/GameplayWorld.h"
 
 namespace gameplay_test {
@@ -155,6 +158,63 @@ TEST_F(BuildingMotion, InitPlacesResetsAndGivesTheLastOneTheFlag) {
   last->transform().Translate({1.0f, 0.0f, 0.0f});
   EXPECT_EQ(flag.transform().position().x, 11.0f);
 }
+
+struct CatchUpCase {
+  const char* name;
+  BuildingType type;
+  float position;
+  float speed;
+  float band;
+  bool touched;
+  float floor;
+  int steps;
+};
+
+void PrintTo(const CatchUpCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MotionCatchUp : public ::testing::TestWithParam<CatchUpCase> {};
+
+// However many steps a mover missed, the catch-up leaves it exactly where that many steps of the
+// rule would have, to the last bit.
+TEST_P(MotionCatchUp, EndsWhereEveryStepWouldHaveTakenIt) {
+  const CatchUpCase& c = GetParam();
+  constexpr float kDt = 0.02f;
+  constexpr float kRoofAbove = 1.0f;
+  const game::BuildingMotion start{c.position, c.speed, c.position - c.band, c.position + c.band};
+  game::BuildingMotion stepped = start;
+  for (int n = 0; n < c.steps; ++n) {
+    stepped = stepped.Next(c.type, kDt, n == 0 && c.touched, kRoofAbove, c.floor);
+  }
+  const game::BuildingMotion caught =
+      start.After(c.type, kDt, c.steps, c.touched, kRoofAbove, c.floor);
+  EXPECT_EQ(caught.position, stepped.position);
+  EXPECT_EQ(caught.speed, stepped.speed);
+}
+
+constexpr float kNoFloor = game::BuildingMotion::NO_FLOOR;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, MotionCatchUp,
+    ::testing::Values(
+        CatchUpCase{"fast far along", BuildingType::LeftRight, 1234.5f, 2.5f, 2.0f, false, kNoFloor,
+                    100000},
+        CatchUpCase{"slow", BuildingType::LeftRight, 37.3f, 0.5f, 0.5f, false, kNoFloor, 77777},
+        CatchUpCase{"touched first", BuildingType::LeftRight, 8.0f, -1.1f, 0.9f, true, kNoFloor,
+                    4321},
+        CatchUpCase{"a few steps, no turn", BuildingType::LeftRight, 3.0f, 1.0f, 1.0f, false,
+                    kNoFloor, 3},
+        CatchUpCase{"up and down", BuildingType::UpDown, -4.0f, 1.9f, 1.6f, false, kNoFloor, 54321},
+        // The view's bottom turns it up before its band would.
+        CatchUpCase{"held off the floor", BuildingType::UpDown, -4.0f, -1.9f, 1.6f, false, -4.5f,
+                    54321}),
+    [](const ::testing::TestParamInfo<CatchUpCase>& info) {
+      std::string name = info.param.name;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      std::erase(name, ',');
+      return name;
+    });
 
 }  // namespace
 }  // namespace gameplay_test

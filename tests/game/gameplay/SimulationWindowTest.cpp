@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
+#include "game/gameplay/BuildingMotion.h"
 #include "tests/game/gameplay/GameplayWorld.h"
 
 namespace gameplay_test {
@@ -46,7 +47,7 @@ TEST_F(Window, OnlyBuildingsInViewMoveAndTheStretchFollowsTheView) {
   const game::Building& far = *spawner->Buildings()[30];
   const float farX = far.transform().position().x;
   Tick(10);
-  EXPECT_EQ(far.transform().position().x, farX) << "waits out of sight";
+  EXPECT_EQ(far.transform().position().x, farX) << "switched off out of sight";
 
   // The character far along the row: the stretch walks there and the old one stops.
   const float x = spawner->Buildings()[20]->transform().position().x;
@@ -67,6 +68,37 @@ TEST_F(Window, OnlyBuildingsInViewMoveAndTheStretchFollowsTheView) {
   LookAt(0.0f);
   Tick();
   ExpectMoversIn(-5.5f);
+}
+
+// Out of sight a mover is switched off, yet it keeps its motion: when the view reaches it, it
+// stands where ten seconds of its swing took it, not at the start of the swing.
+TEST_F(Window, AMoverFarAheadHasMovedAfterTenSeconds) {
+  level->distanceMovedPerSec = 0.35f;  // 3.5 units in 10 s: the left end of its band
+  spawner->Init();
+  controller->Init();
+  Tick();
+  game::Building& far = *spawner->Buildings()[30];
+  const float spawnX = far.transform().position().x;
+  game::BuildingMotion expected{spawnX, 0.35f, spawnX - 0.5f, spawnX + 0.5f};
+  Tick(500);
+  ASSERT_FALSE(far.enabled());
+  EXPECT_EQ(far.transform().position().x, spawnX);
+
+  player->transform().SetParent(nullptr, true);
+  player->transform().SetPosition({spawnX, 5.0f, 0.0f});
+  LookAt(spawnX);
+  Tick();
+  ASSERT_TRUE(far.enabled());
+  for (int n = 0; n < window->RowSteps(); ++n) {
+    expected = expected.Next(game::BuildingType::LeftRight, 0.02f, false);
+  }
+  EXPECT_EQ(far.StepsRun(), window->RowSteps());
+  EXPECT_EQ(far.transform().position().x, expected.position);
+  EXPECT_LT(far.transform().position().x, spawnX - 0.4f);
+  // From there it runs its own steps.
+  Tick();
+  EXPECT_EQ(far.transform().position().x,
+            expected.Next(game::BuildingType::LeftRight, 0.02f, false).position);
 }
 
 }  // namespace
