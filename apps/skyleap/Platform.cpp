@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/storage/DataDirectory.h"
 #include "game/scene/GameSceneBuilder.h"
+#include "game/ui/VideoAdsScreen.h"
 
 namespace app {
 
@@ -122,6 +123,9 @@ bool Platform::OpenGame() {
     engine::Log::Info("Game server: " + options_.server);
   }
   scene_ = std::make_unique<game::GameSceneBuilder>(services);
+  if (fonts.ok) {
+    ads_->SetOverlayLook(game::VideoAdsScreen::Look(uiSprites_, fonts_));
+  }
   if (!scene_->Build()) {
     openError_ = "the authored data is broken:";
     for (const std::string& error : scene_->errors()) {

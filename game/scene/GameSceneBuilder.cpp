@@ -205,7 +205,7 @@ void GameSceneBuilder::CreateAssets() {
   pool_ = &assets.Create<DynamicPoolSO>("DynamicPoolSO");
   playerPrefs_->Attach(*services_.preferences, *services_.credentials);
   playerPrefs_->SetStartLanguage(&LocalizationService::ShowStartLanguage);
-  playerPrefs_->SetStageCheck(&LevelCollectionSO::CheckStage);
+  playerPrefs_->SetLastStage(LevelCollectionSO::MAX_STAGE);
   recordStore_ = std::make_unique<PlayerPrefRecordStore>(*playerPrefs_);
   channels_ = SceneChannels::Create(assets);
   auto menuID = [&assets](const char* id) {
@@ -339,6 +339,7 @@ void GameSceneBuilder::BuildPlayer() {
   c.gameOverEvent = channels_.gameOverEvent;
   c.levelCompleteEvent = channels_.levelCompleteEvent;
   c.updateScoreEvent = channels_.updateScoreEvent;
+  c.spawnScoreEffectEvent = channels_.spawnScoreEffectEvent;
   c.playParticleEffectEvent = channels_.playParticleEffectEvent;
   c.stopParticleEffectEvent = channels_.stopParticleEffectEvent;
   c.playSfxEvent = channels_.playSfxEvent;
