@@ -165,6 +165,11 @@ TextureCache::~TextureCache() {
   }
 }
 
+std::size_t TextureCache::queuedPrefetches() const {
+  const std::lock_guard lock(jobsMutex_);
+  return jobs_.size();
+}
+
 bool TextureCache::TakeQueuedJob(const SvgKey& key) {
   const std::lock_guard lock(jobsMutex_);
   const std::string file = Resolve(key.first);

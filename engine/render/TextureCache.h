@@ -72,6 +72,8 @@ class TextureCache {
   void Prefetch(std::string_view path, float pixelsPerUnit = 100.0f);
   // Pictures prefetched and not yet taken by a load (finished or not).
   std::size_t pendingPrefetches() const { return prefetched_.size(); }
+  // Prefetches the worker has not begun yet.
+  std::size_t queuedPrefetches() const;
   // SVG pictures whose pixels a load had to make or read back itself, on the calling thread,
   // rather than take ready from the worker.
   std::size_t picturesMadeOnLoad() const { return madeOnLoad_; }
@@ -121,7 +123,7 @@ class TextureCache {
   RasterCache::PictureList startList_;
 
   std::map<SvgKey, std::future<Raster>> prefetched_;
-  std::mutex jobsMutex_;
+  mutable std::mutex jobsMutex_;
   std::condition_variable jobsReady_;
   std::deque<Job> jobs_;
   bool stopping_ = false;

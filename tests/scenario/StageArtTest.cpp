@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,17 @@ engine::TextureCache& Textures(ScenarioGame& game) {
   return *game.platform().engine().Find<engine::TextureCache>();
 }
 
+// A menu stays up for a second or more; headless frames take microseconds. Runs frames until the
+// worker has begun every prefetch (bounded), as the player's time on the menu would.
+void LetTheMenuStayUp(ScenarioGame& game) {
+  engine::TextureCache& textures = Textures(game);
+  for (int i = 0; i < 2000 && textures.queuedPrefetches() > 0; ++i) {
+    game.platform().RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  game.platform().RunFrames(1);
+}
+
 TEST(StageArt, TheNextStagesPicturesAreMadeWhileTheMenuIsUp) {
   ScenarioGame game(11);
   ASSERT_TRUE(game.opened());
@@ -34,6 +47,7 @@ TEST(StageArt, TheNextStagesPicturesAreMadeWhileTheMenuIsUp) {
   engine::TextureCache& textures = Textures(game);
   // The start menu is up on stage 1 (Singapore): stage 2's country, Japan, is on its way.
   EXPECT_GT(textures.pendingPrefetches(), 0u);
+  LetTheMenuStayUp(game);
   const std::size_t made = textures.picturesMadeOnLoad();
   Enter(game, 1);
   EXPECT_EQ(textures.picturesMadeOnLoad(), made) << "stage 2 waited for pictures of its own";
@@ -41,6 +55,7 @@ TEST(StageArt, TheNextStagesPicturesAreMadeWhileTheMenuIsUp) {
   game.scene().channels().levelCompleteEvent->Raise();
   game.platform().RunFrames(2);
   EXPECT_GT(textures.pendingPrefetches(), 0u);
+  LetTheMenuStayUp(game);
   Enter(game, 2);
   EXPECT_EQ(textures.picturesMadeOnLoad(), made) << "stage 3 waited for pictures of its own";
 }
@@ -49,8 +64,13 @@ TEST(StageArt, EnteringStagesOneTo31ASecondTimeLoadsNoPicture) {
   ScenarioGame game(12);
   ASSERT_TRUE(game.opened());
   engine::TextureCache& textures = Textures(game);
+  // The first pass plays as a player would: each stage ends on the level-complete menu, which
+  // makes the next stage's country art while it is up. A layout draws its roofs at random, so
+  // only a country's whole set of pictures covers what the second pass may draw.
   for (int stage = 0; stage < 31; ++stage) {
     Enter(game, stage);
+    game.scene().channels().levelCompleteEvent->Raise();
+    LetTheMenuStayUp(game);
   }
   const std::size_t made = textures.picturesMadeOnLoad();
   const std::size_t pending = textures.pendingPrefetches();
