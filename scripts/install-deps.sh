@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang-format git
+  # fuzzing: clang with libFuzzer (scripts/fuzz.sh)
+  clang libclang-rt-14-dev
   # engine libraries
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev
   # data, network, server

@@ -5,10 +5,12 @@
 # nothing answers there, this script starts one on SQLite in the player's data folder, prints its
 # lines (the login PINs among them) in this terminal, and stops it when the game quits.
 # --offline plays without any server. Every other argument goes to the game; with --server URL
-# the game uses that server and none is started.
+# the game uses that server and none is started. `-j N` (or JOBS=N) sets how many build jobs run
+# at once; the default is one per core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+jobs="${JOBS:-$(nproc)}"
 offline=0
 own_server=0
 data_dir=""
@@ -16,6 +18,7 @@ game_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --offline) offline=1 ;;
+    -j) jobs="${2:-}"; [ $# -gt 1 ] && shift ;;
     --server) own_server=1; game_args+=("$1"); [ $# -gt 1 ] && { shift; game_args+=("$1"); } ;;
     --data-dir) game_args+=("$1"); [ $# -gt 1 ] && { shift; data_dir="$1"; game_args+=("$1"); } ;;
     --help|-h|--version) offline=1; game_args+=("$1") ;;
@@ -24,9 +27,14 @@ while [ $# -gt 0 ]; do
   shift
 done
 
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "play.sh: -j and JOBS take a whole number of build jobs, not '$jobs'" >&2
+  exit 2
+fi
+
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target skyleap skyleap-server
+cmake --build --preset release -j "$jobs" --target skyleap skyleap-server
 game=./build/release/apps/skyleap/skyleap
 server_bin=./build/release/server/skyleap-server
 

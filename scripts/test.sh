@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer build and the optimised build (what
-# scripts/play.sh and the benchmarks use), then runs every test on the sanitizer build, and
-# last the browser build's test.
+# scripts/play.sh and the benchmarks use), fuzzes each fuzz target briefly, then runs every test on
+# the sanitizer build, and last the browser build's test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,6 +10,8 @@ cmake --build --preset debug -j "$(nproc)"
 # The optimised game and benchmarks must compile too (its own folder, without the tests).
 cmake --preset release -B build/release-check -DSKYLEAP_BUILD_TESTS=OFF >/dev/null
 cmake --build build/release-check -j "$(nproc)"
+# Every fuzz target a few seconds over its kept inputs and on from them (its own clang build).
+bash scripts/fuzz.sh 4
 # Window tests need a display: give them a virtual one when there is none.
 status=0
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/storage/DataDirectory.h"
 #include "game/scene/GameSceneBuilder.h"
+#include "game/ui/VideoAdsScreen.h"
 
 namespace app {
 
@@ -28,6 +29,8 @@ Platform::Platform(const LaunchOptions& options, ConsoleStreams streams)
   engine_.AddSystem(renderSystem_);
   engine_.Provide(&renderSystem_);
   engine_.Provide(&textures_);
+  // Pictures rasterised once are read back on later starts (XDG_CACHE_HOME moves the folder).
+  textures_.SetRasterFolder(engine::RasterCache::DefaultFolder());
   ui_ = std::make_unique<engine::UiSystem>(engine_);
 }
 
@@ -120,6 +123,9 @@ bool Platform::OpenGame() {
     engine::Log::Info("Game server: " + options_.server);
   }
   scene_ = std::make_unique<game::GameSceneBuilder>(services);
+  if (fonts.ok) {
+    ads_->SetOverlayLook(game::VideoAdsScreen::Look(uiSprites_, fonts_));
+  }
   if (!scene_->Build()) {
     openError_ = "the authored data is broken:";
     for (const std::string& error : scene_->errors()) {

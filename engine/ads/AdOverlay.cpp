@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -26,7 +27,36 @@ RectTransform* RectOf(Component& c) {
 
 }  // namespace
 
-AdOverlay::AdOverlay(Scene& scene, double now, float seconds)
+AdOverlay::Parts AdOverlay::DefaultParts(Transform& canvas) {
+  Parts parts;
+  UiImage& video = UiBuilder::CreateImage("AdVideo", canvas, nullptr, VIDEO);
+  RectOf(video)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1300});
+  UiText& title = UiBuilder::CreateText("AdTitle", video.transform(), "Rewarded video", 64.0f);
+  title.SetAlignment(TextAnchor::UpperCenter);
+  RectOf(title)->StretchToParent(40, 40, 40, 80);
+
+  parts.countdown = &UiBuilder::CreateText("AdCountdown", video.transform(), "", 56.0f);
+  RectOf(*parts.countdown)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200});
+
+  UiImage& bar = UiBuilder::CreateImage("AdProgressBack", video.transform(), nullptr, BAR_BACK);
+  RectOf(bar)->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 80}, {780, 36});
+  parts.progress = &UiBuilder::CreateImage("AdProgress", bar.transform(), nullptr, BAR_FILL);
+  RectOf(*parts.progress)->StretchToParent();
+  parts.progress->SetType(UiImage::Type::Filled);
+  parts.progress->SetFillMethod(UiImage::FillMethod::Horizontal);
+
+  parts.skip = &UiBuilder::CreateButton("AdSkipButton", canvas, "Skip");
+  RectOf(*parts.skip)->Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-40, -40}, {240, 110});
+  parts.close = &UiBuilder::CreateButton("AdCloseButton", canvas, "Close");
+  RectOf(*parts.close)->Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-40, -40}, {240, 110});
+  return parts;
+}
+
+std::string AdOverlay::DefaultCountdownText(int secondsLeft) {
+  return secondsLeft > 0 ? "Reward in " + std::to_string(secondsLeft) : "Reward earned";
+}
+
+AdOverlay::AdOverlay(Scene& scene, double now, float seconds, const Look& look)
     : scene_(scene), start_(now), seconds_(std::max(0.0f, seconds)) {
   Scene::Batch batch(scene);
   Canvas& canvas = UiBuilder::CreateCanvas(scene, "AdOverlay");
@@ -38,39 +68,32 @@ AdOverlay::AdOverlay(Scene& scene, double now, float seconds)
   UiImage& backdrop = UiBuilder::CreateImage("AdBackdrop", canvas.transform(), nullptr, BACKDROP);
   RectOf(backdrop)->StretchToParent();
 
-  UiImage& video = UiBuilder::CreateImage("AdVideo", canvas.transform(), nullptr, VIDEO);
-  RectOf(video)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1300});
-  UiText& title = UiBuilder::CreateText("AdTitle", video.transform(), "Rewarded video", 64.0f);
-  title.SetAlignment(TextAnchor::UpperCenter);
-  RectOf(title)->StretchToParent(40, 40, 40, 80);
-
-  countdown_ = &UiBuilder::CreateText("AdCountdown", video.transform(), "", 56.0f);
-  RectOf(*countdown_)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200});
-
-  UiImage& bar = UiBuilder::CreateImage("AdProgressBack", video.transform(), nullptr, BAR_BACK);
-  RectOf(bar)->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 80}, {780, 36});
-  progress_ = &UiBuilder::CreateImage("AdProgress", bar.transform(), nullptr, BAR_FILL);
-  RectOf(*progress_)->StretchToParent();
-  progress_->SetType(UiImage::Type::Filled);
-  progress_->SetFillMethod(UiImage::FillMethod::Horizontal);
+  Parts parts = look.build ? look.build(canvas.transform()) : Parts{};
+  if (parts.countdown == nullptr || parts.progress == nullptr || parts.skip == nullptr ||
+      parts.close == nullptr) {
+    if (look.build) {
+      Log::Error("The video screen's look left out a part; the plain look is drawn");
+    }
+    parts = DefaultParts(canvas.transform());
+  }
+  countdown_ = parts.countdown;
+  progress_ = parts.progress;
+  skip_ = parts.skip;
+  close_ = parts.close;
+  countdownText_ = look.countdownText ? look.countdownText : DefaultCountdownText;
   progress_->SetFillAmount(0.0f);
   progress_->SetRaycastTarget(false);
-
-  skip_ = &UiBuilder::CreateButton("AdSkipButton", canvas.transform(), "Skip");
-  RectOf(*skip_)->Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-40, -40}, {240, 110});
   skip_->onClick.Add([this] {
     if (!result_) {
       result_ = ShowResult::Skipped;
     }
   });
-
-  close_ = &UiBuilder::CreateButton("AdCloseButton", canvas.transform(), "Close");
-  RectOf(*close_)->Place({1.0f, 1.0f}, {1.0f, 1.0f}, {-40, -40}, {240, 110});
   close_->onClick.Add([this] {
     if (!result_) {
       result_ = ShowResult::Finished;
     }
   });
+  skip_->gameObject().SetActive(true);
   close_->gameObject().SetActive(false);
 
   Advance(now);
@@ -98,11 +121,10 @@ void AdOverlay::Advance(double now) {
     return;
   }
   shownSeconds_ = shown;
+  countdown_->SetText(countdownText_(shown));
   if (shown > 0) {
-    countdown_->SetText("Reward in " + std::to_string(shown));
     return;
   }
-  countdown_->SetText("Reward earned");
   skip_->gameObject().SetActive(false);
   close_->gameObject().SetActive(true);
 }

@@ -55,7 +55,8 @@ void SimulatedAdService::StartShowing(std::string_view placementId) {
     }
     return;
   }
-  overlay_ = std::make_unique<AdOverlay>(engine().scene(), Now(), settings_.overlaySeconds);
+  overlay_ =
+      std::make_unique<AdOverlay>(engine().scene(), Now(), settings_.overlaySeconds, overlayLook_);
 }
 
 void SimulatedAdService::Advance() {

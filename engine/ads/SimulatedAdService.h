@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "engine/ads/AdOverlay.h"
 #include "engine/ads/AdService.h"
 #include "engine/ads/AdSimulation.h"
 
 namespace engine {
-
-class AdOverlay;
 
 // Our own rewarded-video service. Every placement shares one simulated video: ready once the
 // service is initialised (unless the outcome is Never), not ready while it plays, ready again
@@ -28,6 +28,9 @@ class SimulatedAdService : public AdService {
   const AdSimulation& settings() const { return settings_; }
   // Takes effect for the next readiness question and the next showing.
   void SetOutcome(AdOutcome outcome);
+  // How the next overlays look (the game's own panel, buttons and words); the plain look by
+  // default.
+  void SetOverlayLook(AdOverlay::Look look) { overlayLook_ = std::move(look); }
 
   bool IsSupported() const override { return settings_.supported; }
   const std::string& defaultPlacement() const override { return settings_.defaultPlacement; }
@@ -49,6 +52,7 @@ class SimulatedAdService : public AdService {
   std::string placement_;
   double endTime_ = 0.0;
   std::unique_ptr<AdOverlay> overlay_;
+  AdOverlay::Look overlayLook_;
   bool warnedNoUi_ = false;
 };
 

@@ -71,25 +71,25 @@ std::shared_ptr<Texture> TextureCache::LoadTexture(std::string_view path) {
   return texture;
 }
 
-std::shared_ptr<Texture> TextureCache::LoadSvgTexture(std::string_view path, float scale,
-                                                      Vector2* authoredSize) {
-  if (!(scale > 0.0f) || !std::isfinite(scale)) {
-    scale = 1.0f;
-  }
-  const SvgKey key{std::string(path), scale};
-  if (auto it = svgTextures_.find(key); it != svgTextures_.end()) {
-    if (authoredSize != nullptr) {
-      *authoredSize = it->second.authoredSize;
-    }
-    return it->second.texture;
-  }
-  SvgEntry& entry = svgTextures_[key];
-  const std::string file = Resolve(path);
+float TextureCache::ValidScale(float scale) {
+  return scale > 0.0f && std::isfinite(scale) ? scale : 1.0f;
+}
+
+TextureCache::Raster TextureCache::MakeRaster(const RasterCache& cache, const std::string& file,
+                                              float scale) {
+  Raster raster;
   std::size_t size = 0;
   void* data = SDL_LoadFile(file.c_str(), &size);
   if (data == nullptr) {
-    Log::Error("Unable to load image " + file + ": " + SDL_GetError());
-    return nullptr;
+    raster.messages.emplace_back(true, "Unable to load image " + file + ": " + SDL_GetError());
+    return raster;
+  }
+  const std::uint64_t content =
+      RasterCache::ContentHash(std::string_view(static_cast<const char*>(data), size));
+  raster.entry = cache.Load(content, scale);
+  if (raster.entry.surface != nullptr) {
+    SDL_free(data);
+    return raster;
   }
   SDL_Surface* surface = RasteriseSvg(data, size, 0, 0);
   if (surface != nullptr && (surface->w <= 0 || surface->h <= 0)) {
@@ -98,29 +98,175 @@ std::shared_ptr<Texture> TextureCache::LoadSvgTexture(std::string_view path, flo
   }
   if (surface == nullptr) {
     SDL_free(data);
-    Log::Error("Unable to read SVG image " + file);
-    return nullptr;
+    raster.messages.emplace_back(true, "Unable to read SVG image " + file);
+    return raster;
   }
-  entry.authoredSize = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  const float authoredW = static_cast<float>(surface->w);
+  const float authoredH = static_cast<float>(surface->h);
   if (scale != 1.0f) {
-    const float longest = std::max(entry.authoredSize.x, entry.authoredSize.y) * scale;
+    float drawn = scale;
+    const float longest = std::max(authoredW, authoredH) * scale;
     if (longest > static_cast<float>(MAX_TEXTURE_SIDE)) {
-      Log::Warning("SVG image " + file + " would be too large at this screen scale; capped at " +
-                   std::to_string(MAX_TEXTURE_SIDE) + " pixels");
-      scale *= static_cast<float>(MAX_TEXTURE_SIDE) / longest;
+      raster.messages.emplace_back(false, "SVG image " + file +
+                                              " would be too large at this screen scale; "
+                                              "capped at " +
+                                              std::to_string(MAX_TEXTURE_SIDE) + " pixels");
+      drawn *= static_cast<float>(MAX_TEXTURE_SIDE) / longest;
     }
-    const int w = std::max(1, static_cast<int>(std::ceil(entry.authoredSize.x * scale)));
-    const int h = std::max(1, static_cast<int>(std::ceil(entry.authoredSize.y * scale)));
+    const int w = std::max(1, static_cast<int>(std::ceil(authoredW * drawn)));
+    const int h = std::max(1, static_cast<int>(std::ceil(authoredH * drawn)));
     if (SDL_Surface* scaled = RasteriseSvg(data, size, w, h)) {
       SDL_FreeSurface(surface);
       surface = scaled;
     } else {
-      Log::Warning("Unable to rasterise SVG image " + file + " at its screen size; using " +
-                   "its authored size");
+      raster.messages.emplace_back(false, "Unable to rasterise SVG image " + file +
+                                              " at its screen size; using its authored size");
     }
   }
   SDL_free(data);
-  entry.texture = SdlTexture::FromSurface(surface, std::string(path));
+  raster.entry = {surface, authoredW, authoredH};
+  cache.Store(content, scale, raster.entry);
+  return raster;
+}
+
+void TextureCache::RunWorker() {
+  while (true) {
+    std::unique_lock lock(jobsMutex_);
+    jobsReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    if (stopping_) {
+      return;
+    }
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    job.result.set_value(MakeRaster(job.cache, job.file, job.scale));
+  }
+}
+
+TextureCache::~TextureCache() {
+  if (rasterCache_.enabled() && !firstScreen_.empty() && firstScreen_ != startList_) {
+    rasterCache_.WriteStartList(firstScreen_);
+  }
+  {
+    std::lock_guard lock(jobsMutex_);
+    stopping_ = true;
+    jobs_.clear();  // their futures report a broken promise, and nobody waits on them
+  }
+  jobsReady_.notify_all();
+  if (worker_ != nullptr) {
+    SDL_WaitThread(worker_, nullptr);
+  }
+  for (auto& [key, future] : prefetched_) {
+    try {
+      SDL_FreeSurface(future.get().entry.surface);
+    } catch (const std::future_error&) {
+      // Never started: nothing to free.
+    }
+  }
+}
+
+std::size_t TextureCache::queuedPrefetches() const {
+  const std::lock_guard lock(jobsMutex_);
+  return jobs_.size();
+}
+
+bool TextureCache::TakeQueuedJob(const SvgKey& key) {
+  const std::lock_guard lock(jobsMutex_);
+  const std::string file = Resolve(key.first);
+  const auto job = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) {
+    return j.file == file && j.scale == key.second;
+  });
+  if (job == jobs_.end()) {
+    return false;
+  }
+  jobs_.erase(job);
+  return true;
+}
+
+void TextureCache::SetRasterFolder(std::filesystem::path folder) {
+  rasterCache_ = RasterCache(std::move(folder));
+  // What the last start's first screen drew is read back on the worker while the game builds.
+  startList_ = rasterCache_.ReadStartList();
+  for (const auto& [path, scale] : startList_) {
+    Queue({path, scale});
+  }
+}
+
+float TextureCache::SvgScale(float pixelsPerUnit) const {
+  const float screen = screenPixelsPerUnit();
+  return ValidScale(screen > 0.0f ? screen / pixelsPerUnit : 1.0f);
+}
+
+void TextureCache::Prefetch(std::string_view path, float pixelsPerUnit) {
+  if (IsSvg(path) && pixelsPerUnit > 0.0f) {
+    Queue({std::string(path), SvgScale(pixelsPerUnit)});
+  }
+}
+
+void TextureCache::Queue(const SvgKey& key) {
+  if (svgTextures_.contains(key) || prefetched_.contains(key)) {
+    return;
+  }
+  Job job{rasterCache_, Resolve(key.first), key.second, {}};
+  prefetched_.emplace(key, job.result.get_future());
+  {
+    const std::lock_guard lock(jobsMutex_);
+    jobs_.push_back(std::move(job));
+  }
+  jobsReady_.notify_one();
+  if (worker_ == nullptr) {
+    worker_ = SDL_CreateThread(
+        [](void* cache) {
+          static_cast<TextureCache*>(cache)->RunWorker();
+          return 0;
+        },
+        "raster", this);
+    if (worker_ == nullptr) {
+      // No thread to be had: the loads rasterise on the main thread as they come.
+      const std::lock_guard lock(jobsMutex_);
+      jobs_.clear();
+      prefetched_.clear();
+    }
+  }
+}
+
+std::shared_ptr<Texture> TextureCache::LoadSvgTexture(std::string_view path, float scale,
+                                                      Vector2* authoredSize) {
+  scale = ValidScale(scale);
+  const SvgKey key{std::string(path), scale};
+  if (auto it = svgTextures_.find(key); it != svgTextures_.end()) {
+    if (authoredSize != nullptr) {
+      *authoredSize = it->second.authoredSize;
+    }
+    return it->second.texture;
+  }
+  if (engine_.time().frameCount() <= 1 && rasterCache_.enabled()) {
+    firstScreen_.push_back(key);
+  }
+  Raster raster;
+  if (auto it = prefetched_.find(key); it != prefetched_.end()) {
+    if (TakeQueuedJob(key)) {
+      // Not begun yet: made here rather than after everything queued before it.
+      raster = MakeRaster(rasterCache_, Resolve(path), scale);
+      ++madeOnLoad_;
+    } else {
+      // Waits only while the worker is still at it.
+      raster = it->second.get();
+    }
+    prefetched_.erase(it);
+  } else {
+    raster = MakeRaster(rasterCache_, Resolve(path), scale);
+    ++madeOnLoad_;
+  }
+  for (const auto& [error, text] : raster.messages) {
+    error ? Log::Error(text) : Log::Warning(text);
+  }
+  SvgEntry& entry = svgTextures_[key];
+  if (raster.entry.surface == nullptr) {
+    return nullptr;
+  }
+  entry.authoredSize = {raster.entry.authoredWidth, raster.entry.authoredHeight};
+  entry.texture = SdlTexture::FromSurface(raster.entry.surface, std::string(path));
   if (authoredSize != nullptr) {
     *authoredSize = entry.authoredSize;
   }
@@ -138,10 +284,8 @@ const Sprite* TextureCache::LoadSprite(std::string_view path, float pixelsPerUni
   }
   const Sprite* sprite = nullptr;
   if (IsSvg(path)) {
-    const float screen = screenPixelsPerUnit();
-    const float scale = screen > 0.0f ? screen / pixelsPerUnit : 1.0f;
     Vector2 authored;
-    if (auto texture = LoadSvgTexture(path, scale, &authored)) {
+    if (auto texture = LoadSvgTexture(path, SvgScale(pixelsPerUnit), &authored)) {
       const RectInt rect{0, 0, texture->width(), texture->height()};
       const float texturePixelsPerUnit =
           static_cast<float>(texture->width()) / authored.x * pixelsPerUnit;

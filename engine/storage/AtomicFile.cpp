@@ -74,11 +74,17 @@ std::optional<std::string> SyncFolder(const std::filesystem::path& folder) {
 
 AtomicFile::ReadResult AtomicFile::Read(const std::filesystem::path& file) {
   ReadResult result;
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; O_NOCTTY keeps
+  // a terminal in the file's place from becoming ours.
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
     if (errno == ENOENT) {
       result.status = ReadResult::Status::Missing;
+    } else if (errno == EACCES || errno == EPERM || errno == EIO) {
+      result.status = ReadResult::Status::Unreadable;
+      result.error = ErrnoText("cannot open");
     } else {
+      // A socket (ENXIO), a loop of links and the like: nothing a preference file could be.
       result.status = ReadResult::Status::Failed;
       result.error = ErrnoText("cannot open");
     }
@@ -108,7 +114,7 @@ AtomicFile::ReadResult AtomicFile::Read(const std::filesystem::path& file) {
       if (errno == EINTR) {
         continue;
       }
-      result.status = ReadResult::Status::Failed;
+      result.status = ReadResult::Status::Unreadable;
       result.error = ErrnoText("cannot read");
       result.contents.clear();
       return result;

@@ -12,12 +12,16 @@ namespace engine {
 class AtomicFile {
  public:
   struct ReadResult {
-    enum class Status { Ok, Missing, Failed };
+    // Failed: the file is not one we can use (not a regular file, far too large) and may be
+    // moved aside. Unreadable: a regular file we may not or cannot read (another user's, a
+    // failing disk); it is not ours to move or replace.
+    enum class Status { Ok, Missing, Failed, Unreadable };
     Status status = Status::Missing;
     std::string contents;
     std::string error;  // why it failed, for the log
   };
 
+  // Never blocks: a FIFO, socket or device in the file's place is refused at once.
   static ReadResult Read(const std::filesystem::path& file);
 
   // Writes a temporary file beside `file` with `mode`, flushes it to the disk, renames it over

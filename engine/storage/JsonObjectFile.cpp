@@ -10,9 +10,15 @@ namespace engine {
 JsonObjectFile::JsonObjectFile(std::filesystem::path path, unsigned mode, Wording wording)
     : path_(std::move(path)), mode_(mode), wording_(std::move(wording)) {}
 
-std::optional<nlohmann::json> JsonObjectFile::Read() const {
+std::optional<nlohmann::json> JsonObjectFile::Read() {
   const AtomicFile::ReadResult read = AtomicFile::Read(path_);
   if (read.status == AtomicFile::ReadResult::Status::Missing) {
+    return std::nullopt;
+  }
+  if (read.status == AtomicFile::ReadResult::Status::Unreadable) {
+    readOnly_ = true;
+    Log::Warning(wording_.file + " " + path_.string() + " cannot be read (" + read.error +
+                 "); left as it is, " + wording_.whenLost + " and saving nothing over it");
     return std::nullopt;
   }
   std::string problem;
@@ -44,6 +50,9 @@ std::optional<nlohmann::json> JsonObjectFile::Read() const {
 }
 
 bool JsonObjectFile::Write(const nlohmann::json& object) const {
+  if (readOnly_) {
+    return false;
+  }
   const std::optional<std::string> failure = AtomicFile::Write(path_, object.dump(), mode_);
   if (failure) {
     Log::Error("Unable to save " + wording_.contents + " to " + path_.string() + ": " + *failure);

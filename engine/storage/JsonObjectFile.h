@@ -9,8 +9,10 @@
 namespace engine {
 
 // One JSON object kept in a small private file of the data directory (preferences,
-// credentials): read whole, written atomically through AtomicFile. A file that cannot be read
-// as an object is moved aside, never lost, and the log says so without quoting its contents.
+// credentials): read whole, written atomically through AtomicFile. A file that reads but does not
+// hold an object (or is no regular file at all) is moved aside, never lost, and the log says so
+// without quoting its contents. A file that exists but cannot be read (another user's) is left
+// exactly as it is: the game plays on without it and never writes over it.
 class JsonObjectFile {
  public:
   // How the log lines name the file and what it holds.
@@ -24,17 +26,18 @@ class JsonObjectFile {
 
   const std::filesystem::path& path() const { return path_; }
 
-  // The object the file holds; nothing when there is no file or it was unreadable (moved aside
-  // and logged).
-  std::optional<nlohmann::json> Read() const;
+  // The object the file holds; nothing when there is no file or it was unusable (logged).
+  std::optional<nlohmann::json> Read();
   // Replaces the file with `object`. False, with a log line, when it could not be written; the
-  // file then holds what it held before.
+  // file then holds what it held before. Always false, and the file untouched, once Read found
+  // a file it could not read.
   bool Write(const nlohmann::json& object) const;
 
  private:
   std::filesystem::path path_;
   unsigned mode_;
   Wording wording_;
+  bool readOnly_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
@@ -28,7 +29,40 @@ bool IsWritable(std::string_view text) {
 KeyValueStore::KeyValueStore(std::filesystem::path directory, std::string fileName)
     : file_(std::move(directory) / fileName, kFileMode,
             {"Preferences file", "preferences", "starting with empty preferences"}),
-      values_(file_.Read().value_or(nlohmann::json::object())) {}
+      values_(file_.Read().value_or(nlohmann::json::object())) {
+  SetLargeValuesApart();
+}
+
+void KeyValueStore::SetLargeValuesApart() {
+  std::vector<std::string> large;
+  for (const auto& [key, value] : values_.items()) {
+    if (value.is_string() ? value.get_ref<const std::string&>().size() > LARGE_VALUE_BYTES
+                          : value.dump().size() > LARGE_VALUE_BYTES) {
+      large.push_back(key);
+    }
+  }
+  if (large.empty()) {
+    return;
+  }
+  std::filesystem::path sidePath = file_.path();
+  sidePath += ".large";
+  JsonObjectFile side(sidePath, kFileMode,
+                      {"Large preferences file", "large preferences", "starting it anew"});
+  nlohmann::json kept = side.Read().value_or(nlohmann::json::object());
+  for (const std::string& key : large) {
+    kept[key] = values_[key];
+  }
+  if (!side.Write(kept)) {
+    // Nothing is dropped that could not be kept elsewhere: commits stay slow but lose nothing.
+    return;
+  }
+  for (const std::string& key : large) {
+    values_.erase(key);
+  }
+  Log::Warning("Preferences: " + std::to_string(large.size()) +
+               " very large value(s), far beyond any the game writes, kept in " +
+               sidePath.string() + " and left out of later saves");
+}
 
 const nlohmann::json* KeyValueStore::Find(std::string_view key) const {
   const auto it = values_.find(key);

@@ -14,10 +14,17 @@ namespace engine {
 // The device's persistent key-value store: string, int and float values under text keys, kept
 // in one JSON file in the data directory. Every write commits the whole file at once and
 // atomically, so a crash leaves either the previous commit or the new one. A file that cannot
-// be read is moved aside as "<name>.corrupt" and the store starts empty. Main thread only.
+// be read is moved aside as "<name>.corrupt" and the store starts empty; one that exists but
+// may not be read is left alone and the store starts empty without ever writing over it. A value
+// far larger than any the game stores (someone else's key) would make every commit rewrite and
+// flush megabytes: it is kept once in "<name>.large" beside the file and left out of the
+// commits. Main thread only.
 class KeyValueStore {
  public:
   static constexpr const char* FILE_NAME = "preferences.json";
+  // Serialised size above which a value is kept apart (the game's largest, the user record, is a
+  // few hundred bytes).
+  static constexpr std::size_t LARGE_VALUE_BYTES = 256 * 1024;
 
   // Loads `directory`/`fileName`; the folder must exist (see DataDirectory).
   explicit KeyValueStore(std::filesystem::path directory, std::string fileName = FILE_NAME);
@@ -48,6 +55,7 @@ class KeyValueStore {
 
  private:
   bool Put(std::string_view key, nlohmann::json value);
+  void SetLargeValuesApart();
   const nlohmann::json* Find(std::string_view key) const;
 
   JsonObjectFile file_;

@@ -139,6 +139,12 @@ std::string IsoDateTime::FormatLocal(Instant instant) {
     local.tm_gmtoff = 0;
   }
   const long offsetMinutes = local.tm_gmtoff / 60;
+  if (local.tm_gmtoff % 60 != 0) {
+    // An offset with seconds (local mean time before standard zones) cannot be written: the
+    // clock is shown at the whole minutes of the offset, so the text still names this moment.
+    const std::time_t shifted = whole + static_cast<std::time_t>(offsetMinutes) * 60;
+    ::gmtime_r(&shifted, &local);
+  }
   const long absOffset = std::labs(offsetMinutes);
   // Room for the widest values the fields can hold, so nothing is ever cut.
   char text[128];

@@ -39,8 +39,8 @@ void PlayerPrefSO::SetStartLanguage(StartLanguage start) {
   startLanguage_ = std::move(start);
 }
 
-void PlayerPrefSO::SetStageCheck(StageCheck check) {
-  checkStage_ = std::move(check);
+void PlayerPrefSO::SetLastStage(int lastStage) {
+  lastStage_ = lastStage;
 }
 
 void PlayerPrefSO::SetClock(Clock clock) {
@@ -109,14 +109,28 @@ protocol::UserModel PlayerPrefSO::LoadUser() {
                          "text is kept under \"" +
                          std::string(USER_UNREADABLE_KEY) + "\"");
   }
+  KeepInRange(record);
+  return record;
+}
+
+void PlayerPrefSO::KeepInRange(protocol::UserModel& record) const {
+  // One value out of range (an older build, the server, a hand edit) is brought to the nearest
+  // one the game plays; the rest of the record stands.
   if (record.unlocked_stage < 0) {
     engine::Log::Warning("PlayerPrefSO: the stored unlocked stage " +
                          std::to_string(record.unlocked_stage) + " is below 0, read as 0");
     record.unlocked_stage = 0;
-  } else if (checkStage_ && !checkStage_(record.unlocked_stage, "stored user record")) {
-    return Unreadable(*text, "its unlocked stage is past the last stage");
+  } else if (lastStage_ && record.unlocked_stage > *lastStage_) {
+    engine::Log::Warning("PlayerPrefSO: the stored unlocked stage " +
+                         std::to_string(record.unlocked_stage) +
+                         " is past the last stage, read as " + std::to_string(*lastStage_));
+    record.unlocked_stage = *lastStage_;
   }
-  return record;
+  if (record.gold < 0) {
+    engine::Log::Warning("PlayerPrefSO: the stored gold " + std::to_string(record.gold) +
+                         " is below 0, read as 0");
+    record.gold = 0;
+  }
 }
 
 protocol::UserModel PlayerPrefSO::Unreadable(const std::string& text, std::string_view why) {
@@ -161,6 +175,7 @@ void PlayerPrefSO::InitUserWithServerData(protocol::UserModel serverUserModel) {
   userModel_ = std::move(serverUserModel);
   userModel_.save_id = std::move(saveId);
   userModel_.InitSkins();
+  KeepInRange(userModel_);
   // The save marks the record unsaved, so a changed save id goes back to the server as well.
   SaveUserInPlayerPref();
 }

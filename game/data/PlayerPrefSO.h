@@ -30,8 +30,6 @@ class PlayerPrefSO : public engine::DataAsset {
   // chosen), and gives its code; none when no texts are there to show it in.
   using StartLanguage =
       std::function<std::optional<std::string>(const std::optional<std::string>& chosen)>;
-  // Whether a stored unlocked stage is one the game lays out; source names it in the log line.
-  using StageCheck = std::function<bool(std::int64_t stage, std::string_view source)>;
 
   // Where an unreadable stored user record is kept for recovery.
   static constexpr std::string_view USER_UNREADABLE_KEY = "user_unreadable";
@@ -40,9 +38,10 @@ class PlayerPrefSO : public engine::DataAsset {
   void Attach(engine::KeyValueStore& store, engine::CredentialStore& credentials);
   // What the preferences cannot know themselves, passed in by the scene: the texts' side of the
   // language (without it, or when it gives none, the language is left as it was) and the last
-  // stage (without a check any stage from 0 up reads).
+  // stage the game lays out (a record's stage past it reads as it; without one any stage from 0
+  // up reads).
   void SetStartLanguage(StartLanguage start);
-  void SetStageCheck(StageCheck check);
+  void SetLastStage(int lastStage);
   // The wall clock the token check and the save stamp read (tests fix it).
   void SetClock(Clock clock);
 
@@ -105,6 +104,7 @@ class PlayerPrefSO : public engine::DataAsset {
   void InitLanguage();
   protocol::UserModel LoadUser();
   protocol::UserModel Unreadable(const std::string& text, std::string_view why);
+  void KeepInRange(protocol::UserModel& record) const;
   bool ReadFlag(std::string_view key) const;
   std::chrono::system_clock::time_point Now() const;
   // The preference store, or null with an error line naming what could not be kept.
@@ -114,7 +114,7 @@ class PlayerPrefSO : public engine::DataAsset {
   engine::CredentialStore* credentials_ = nullptr;
   Clock clock_;
   StartLanguage startLanguage_;
-  StageCheck checkStage_;
+  std::optional<int> lastStage_;
 
   std::string currentLanguage_;
   std::string accessToken_;

@@ -15,6 +15,10 @@ void BackgroundPicture::Awake() {
 }
 
 void BackgroundPicture::LateUpdate() {
+  if (spriteSource && spriteRenderer_ != nullptr && spriteRenderer_->sprite() == nullptr) {
+    spriteRenderer_->SetSprite(spriteSource());
+    spriteSource = nullptr;
+  }
   const engine::Camera* camera = engine::Camera::main(engine());
   if (camera == nullptr || spriteRenderer_ == nullptr || spriteRenderer_->sprite() == nullptr) {
     return;

@@ -35,13 +35,19 @@ void BuildingScoreTrigger::OnTriggerEnter(engine::Collider& other) {
   if (!playerController->IsOverBuilding(*building)) {
     return;
   }
-  if (playerStateSO->CurrentBuilding() == building) {
-    return;
+  BookLanding(*playerStateSO, *building, spawnScoreEffectEvent, updateScoreEvent);
+}
+
+bool BuildingScoreTrigger::BookLanding(PlayerStateSO& playerState, Building& building,
+                                       Vector2ScoreDataGameEvent* spawnScoreEffectEvent,
+                                       GameEvent* updateScoreEvent) {
+  if (playerState.CurrentBuilding() == &building) {
+    return false;
   }
-  const engine::Vector2 top = building->TopPosition();
-  const std::optional<ScoreData> score = playerStateSO->PassBuilding(*building);
+  const engine::Vector2 top = building.TopPosition();
+  const std::optional<ScoreData> score = playerState.PassBuilding(building);
   if (!score) {
-    return;
+    return false;
   }
   if (spawnScoreEffectEvent != nullptr) {
     spawnScoreEffectEvent->Raise({top.x, top.y + kPopupHeight}, *score);
@@ -49,6 +55,7 @@ void BuildingScoreTrigger::OnTriggerEnter(engine::Collider& other) {
   if (updateScoreEvent != nullptr) {
     updateScoreEvent->Raise();
   }
+  return true;
 }
 
 }  // namespace game

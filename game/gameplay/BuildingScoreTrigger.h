@@ -4,6 +4,7 @@
 
 namespace game {
 
+class Building;
 class GameEvent;
 class GameStateSO;
 class PlayerController;
@@ -23,6 +24,13 @@ class BuildingScoreTrigger : public engine::Component {
   GameEvent* updateScoreEvent = nullptr;
 
   void OnTriggerEnter(engine::Collider& other) override;
+
+  // Books a roof reached in a run unless it is the one already reached, then raises the popup
+  // (5 units above the roof's middle) and the score display. Also used by the character for a
+  // landing it books itself after a rest. True when something was booked.
+  static bool BookLanding(PlayerStateSO& playerState, Building& building,
+                          Vector2ScoreDataGameEvent* spawnScoreEffectEvent,
+                          GameEvent* updateScoreEvent);
 };
 
 }  // namespace game

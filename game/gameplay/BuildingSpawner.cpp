@@ -101,23 +101,46 @@ void BuildingSpawner::SetRandomMovingBuilding() {
   if (level.leftRightMovingBuildings == 0 && level.upDownMovingBuildings == 0) {
     return;
   }
-  candidates.clear();
-  for (int i = 0; i < static_cast<int>(buildings.size()); ++i) {
-    candidates.push_back(i);
+  // The candidates 0 .. n-1 in row order, as a count tree: the k-th one left is found and removed
+  // in log n steps, so a long row's draw stays fast while the list keeps its order.
+  const int n = static_cast<int>(buildings.size());
+  candidates.assign(static_cast<std::size_t>(n) + 1, 0);
+  for (int i = 1; i <= n; ++i) {
+    candidates[static_cast<std::size_t>(i)] += 1;
+    const int up = i + (i & -i);
+    if (up <= n) {
+      candidates[static_cast<std::size_t>(up)] += candidates[static_cast<std::size_t>(i)];
+    }
   }
+  int left = n;
+  int top = 1;
+  while (top * 2 <= n) {
+    top *= 2;
+  }
+  // Takes out the candidate at 0-based position k of those left and gives its building index.
+  auto take = [&](int k) {
+    int index = 0;
+    for (int stride = top; stride > 0; stride /= 2) {
+      const int next = index + stride;
+      if (next <= n && candidates[static_cast<std::size_t>(next)] <= k) {
+        index = next;
+        k -= candidates[static_cast<std::size_t>(next)];
+      }
+    }
+    for (int i = index + 1; i <= n; i += i & -i) {
+      candidates[static_cast<std::size_t>(i)] -= 1;
+    }
+    --left;
+    return index;
+  };
   auto choose = [&](int count, BuildingType type) {
-    for (int n = 0; n < count; ++n) {
+    for (int c = 0; c < count; ++c) {
       // Position 0 always holds building 0, which never moves: with nothing else left, stop.
-      if (candidates.size() < 2) {
+      if (left < 2) {
         return;
       }
-      const int k = engine::Random::Range(1, static_cast<int>(candidates.size()));
-      const auto slot = static_cast<std::size_t>(k);
-      buildings[static_cast<std::size_t>(candidates[slot])]->buildingType = type;
-      // Each draw is uniform over the buildings left, so the order of the rest does not matter:
-      // the last one fills the hole, which keeps a long row's layout linear.
-      candidates[slot] = candidates.back();
-      candidates.pop_back();
+      const int k = engine::Random::Range(1, left);
+      buildings[static_cast<std::size_t>(take(k))]->buildingType = type;
     }
   };
   choose(level.leftRightMovingBuildings, BuildingType::LeftRight);

@@ -53,7 +53,8 @@ class BuildingSpawner : public engine::Component {
   std::vector<Building*> buildings;
   // Every template ever requested from the pool; never cleared.
   std::vector<engine::TemplateOf<Building>> buildingPrefabs;
-  // Kept between layouts so that laying out allocates nothing once warmed up.
+  // The mover draw's candidate list (a count tree over the row); kept between layouts so that
+  // laying out allocates nothing once warmed up.
   std::vector<int> candidates;
   int layoutCount = 0;
 };

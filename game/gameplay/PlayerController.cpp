@@ -20,6 +20,7 @@
 #include "game/core/ParticleSystemVector3GameEvent.h"
 #include "game/core/SafetyAction.h"
 #include "game/gameplay/Building.h"
+#include "game/gameplay/BuildingScoreTrigger.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/gameplay/Ground.h"
 #include "game/gameplay/PlayerStateSO.h"
@@ -211,9 +212,9 @@ void PlayerController::LandAfterRest() {
   }
   Building& building = *touchedBuilding;
   LandSlide(*touchedObject);
-  if (gameStateSO->currentGameState == GameState::InGame &&
-      playerStateSO->CurrentBuilding() != &building && playerStateSO->PassBuilding(building)) {
-    Raise(updateScoreEvent);
+  if (gameStateSO->currentGameState == GameState::InGame) {
+    BuildingScoreTrigger::BookLanding(*playerStateSO, building, spawnScoreEffectEvent,
+                                      updateScoreEvent);
   }
 }
 
@@ -226,6 +227,9 @@ void PlayerController::ForgetTouch() {
 void PlayerController::Die() {
   PlaySfx(deathSoundEffectSO);
   StopSfx(chargeSoundEffectSO);
+  // Death can come while charging (the view pushes an idle character off): the glow goes with
+  // the charge sound, or it would shine on under the next start menu.
+  StopParticles(chargeJumpParticle);
   playerStateSO->currentState = PlayerState::Die;
   SetAlive(false);
   ForgetTouch();

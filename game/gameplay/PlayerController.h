@@ -22,6 +22,7 @@ class GameEvent;
 class GameStateSO;
 class ParticleSystemGameEvent;
 class ParticleSystemVector3GameEvent;
+class Vector2ScoreDataGameEvent;
 class PlayerStateSO;
 
 // The character: idle on a roof, charging while the screen is held, flying after the release at
@@ -37,6 +38,8 @@ class PlayerController : public engine::Component {
   GameEvent* gameOverEvent = nullptr;
   GameEvent* levelCompleteEvent = nullptr;
   GameEvent* updateScoreEvent = nullptr;
+  // The score popup of a landing the character books itself after a rest against a wall.
+  Vector2ScoreDataGameEvent* spawnScoreEffectEvent = nullptr;
   ParticleSystemVector3GameEvent* playParticleEffectEvent = nullptr;
   ParticleSystemGameEvent* stopParticleEffectEvent = nullptr;
   AudioSOGameEvent* playSfxEvent = nullptr;

@@ -30,6 +30,22 @@ float ArtLoader::PixelsPerUnit(const std::string& svgPath, float worldWidth) {
   return pixels > 0.0f ? pixels / worldWidth : DEFAULT_PIXELS_PER_UNIT;
 }
 
+void ArtLoader::PrefetchCountry(std::string_view country) {
+  const std::string folder = "/" + std::string(country) + "/";
+  const std::string background = "bg_" + std::string(country) + "_";
+  for (const ManifestSprite& entry : manifest_.sprites()) {
+    if (entry.kind == "building" && entry.name.find(folder) != std::string::npos) {
+      if (!loaded_.contains(entry.name)) {
+        textures_.Prefetch(entry.file, PixelsPerUnit(textures_.Resolve(entry.file), entry.size.x));
+      }
+    } else if ((entry.kind == "backdrop" && entry.name.find(folder) != std::string::npos) ||
+               (entry.kind == "background" && entry.name.starts_with(background))) {
+      // The scenery loads at the manifest's own density (see BackgroundTemplates).
+      textures_.Prefetch(entry.file, entry.pixelsPerUnit);
+    }
+  }
+}
+
 const engine::Sprite* ArtLoader::WorldSprite(std::string_view name) {
   const ManifestSprite* entry = manifest_.Find(name);
   if (entry == nullptr) {

@@ -147,10 +147,11 @@ protocol::DataLoadResult BackgroundTemplates::Register(engine::Engine& engine,
                       engine::Scene& scene, engine::Transform* parent) -> engine::GameObject& {
                     engine::GameObject& object = scene.CreateObject(name, parent);
                     auto& renderer = object.AddComponent<engine::SpriteRenderer>();
-                    renderer.SetSprite(LoadSprite(textures, entry));
                     renderer.SetSortingOrder(BACKGROUND_SORTING_ORDER);
                     object.AddComponent<BackgroundItem>().id = idVariable;
-                    object.AddComponent<BackgroundPicture>();
+                    object.AddComponent<BackgroundPicture>().spriteSource = [&textures, entry] {
+                      return LoadSprite(textures, entry);
+                    };
                     return object;
                   }));
   }

@@ -61,6 +61,7 @@
 #include "game/levels/CountryThemeCollectionSO.h"
 #include "game/levels/LevelCollectionSO.h"
 #include "game/levels/LevelLoader.h"
+#include "game/levels/LevelSO.h"
 #include "game/levels/ThemeLoader.h"
 #include "game/network/NetworkManager.h"
 #include "game/network/Preloader.h"
@@ -204,7 +205,7 @@ void GameSceneBuilder::CreateAssets() {
   pool_ = &assets.Create<DynamicPoolSO>("DynamicPoolSO");
   playerPrefs_->Attach(*services_.preferences, *services_.credentials);
   playerPrefs_->SetStartLanguage(&LocalizationService::ShowStartLanguage);
-  playerPrefs_->SetStageCheck(&LevelCollectionSO::CheckStage);
+  playerPrefs_->SetLastStage(LevelCollectionSO::MAX_STAGE);
   recordStore_ = std::make_unique<PlayerPrefRecordStore>(*playerPrefs_);
   channels_ = SceneChannels::Create(assets);
   auto menuID = [&assets](const char* id) {
@@ -338,6 +339,7 @@ void GameSceneBuilder::BuildPlayer() {
   c.gameOverEvent = channels_.gameOverEvent;
   c.levelCompleteEvent = channels_.levelCompleteEvent;
   c.updateScoreEvent = channels_.updateScoreEvent;
+  c.spawnScoreEffectEvent = channels_.spawnScoreEffectEvent;
   c.playParticleEffectEvent = channels_.playParticleEffectEvent;
   c.stopParticleEffectEvent = channels_.stopParticleEffectEvent;
   c.playSfxEvent = channels_.playSfxEvent;
@@ -518,7 +520,27 @@ void GameSceneBuilder::BuildFlow() {
           {channels_.enterSceneEvent, &GameScene::Init}});
   // A skin put on in the gacha shows on the character behind the menus at once.
   Answer(flowObject, channels_.refreshPlayerInfoEvent, playerSkin_, &PlayerSkin::UpdateSkin);
+  // The start menu and the level-complete menu come up on these: the pictures of the stage to
+  // be played next are made while they are up rather than when it is laid out.
+  for (GameEvent* menuUp : {channels_.enterSceneEvent, channels_.levelCompleteEvent}) {
+    auto& prefetch = flowObject.AddComponent<GameEventListener>();
+    prefetch.SetGameEvent(menuUp);
+    prefetch.GetResponse().Add(gameScene_, [this] { PrefetchStageArt(); });
+  }
   scene.CreateObject("VideoAdsManager").AddComponent<VideoAdsManager>();
+}
+
+void GameSceneBuilder::PrefetchStageArt() {
+  // The current stage is laid out (or stays) as the menu comes up; the one after it is next.
+  const int next = gameState_->currentStage + 1;
+  if (!LevelCollectionSO::IsStageInRange(next)) {
+    return;
+  }
+  if (const LevelSO* level = levels_->GetCurrentLevelSO(next)) {
+    for (const Country country : level->Countries) {
+      art_->PrefetchCountry(CountryName(country));
+    }
+  }
 }
 
 void GameSceneBuilder::BuildStartUp() {

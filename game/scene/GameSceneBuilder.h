@@ -147,6 +147,9 @@ class GameSceneBuilder {
   void BuildStartUp();
   // The server client and the channels it answers.
   void BuildNetwork();
+  // Starts making the pictures of the next stage's countries ready, off the main thread, while
+  // a menu is up.
+  void PrefetchStageArt();
 
   Services services_;
   std::vector<std::string> errors_;

@@ -108,6 +108,16 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
   popups.scorePointAudioSO = assets.Find<AudioSO>(SCORE_SOUND);
   popups.dynamicPoolSO = in.pool;
   popups.translator = [](std::string_view key) { return StringExtension::Translate(key); };
+  if (in.fonts != nullptr) {
+    // "BONUS!" reads in the language's own script, like every other label.
+    const engine::FontRegistry* fonts = in.fonts;
+    popups.decorate = [fonts](ScoreEffect& popup) {
+      auto& locale = popup.gameObject().AddComponent<LocaleText>();
+      locale.label = popup.scoreText;
+      locale.englishFontAsset = fonts->Get(engine::FontRole::Latin, true);
+      locale.chineseFontAsset = fonts->Get(engine::FontRole::Chinese, true);
+    };
+  }
   inGame.scoreEffectPrefab = &PopupTemplate::Register(assets, "ScoreEffect", std::move(popups));
   inGame.startScoreEffect = [](GameObject& popup, engine::Vector2 position, ScoreData data) {
     if (auto* effect = popup.GetComponent<ScoreEffect>()) {
@@ -144,6 +154,8 @@ MenuLayout MenuBuilder::Build(const Inputs& in) {
     auto& video = gameOver.reviveButton->gameObject().AddComponent<VideoAdsButton>();
     video.loadingText = &art.Text("LoadingText", gameOver.reviveButton->transform(), "", 40,
                                   {0.5f, 0}, {0, -30}, {440, 60}, engine::Color::White());
+    video.loadingText->SetOutline({3.0f, MenuArt::INK});
+    UILocalization::Attach(*video.loadingText, "Loading");
     video.loadingText->gameObject().SetActive(false);
     GameDelegate revive;
     revive.Add(&gameOver, &GameOverMenu::OnShowAdsSuccess);

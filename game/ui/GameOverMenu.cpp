@@ -56,6 +56,7 @@ void GameOverMenu::OpenMenu() {
   if (videoAdsHolder != nullptr) {
     videoAdsHolder->SetActive(gameStateSO != nullptr && gameStateSO->canRevive);
   }
+  FitPanel();
   videoAdsCountdownCounter = GameStateSO::REVIVE_COUNTDOWN_TIME_LIMIT;
   if (videoAdsCountdownImage != nullptr) {
     videoAdsCountdownImage->SetFillAmount(1.0f);
@@ -85,7 +86,18 @@ void GameOverMenu::Update() {
     }
     videoAdsCountdownCounter = 0.0f;
     videoAdsHolder->SetActive(false);
+    FitPanel();
   }
+}
+
+void GameOverMenu::FitPanel() {
+  if (panel == nullptr || videoAdsHolder == nullptr) {
+    return;
+  }
+  // Without the offer the panel loses its row and keeps its top edge: the buttons move up.
+  const float cut = videoAdsHolder->activeSelf() ? 0.0f : OFFER_ROW_HEIGHT;
+  panel->SetSizeDelta({PANEL_SIZE.x, PANEL_SIZE.y - cut});
+  panel->SetAnchoredPosition({PANEL_POSITION.x, PANEL_POSITION.y + cut * 0.5f});
 }
 
 void GameOverMenu::OnRestartButtonClick() {
@@ -128,7 +140,9 @@ GameOverMenu& GameOverMenu::Build(engine::Transform& canvas, const MenuArt& art)
       engine::UiBuilder::CreateImage("Veil", root, nullptr, Color::FromHex(0x0b1020, 0.55f));
   veil.rectTransform()->StretchToParent();
 
-  engine::UiImage& panel = art.Panel("Panel", root, art.panel, {0.5f, 0.5f}, {0, 120}, {860, 1000});
+  engine::UiImage& panel =
+      art.Panel("Panel", root, art.panel, {0.5f, 0.5f}, PANEL_POSITION, PANEL_SIZE);
+  menu.panel = panel.rectTransform();
   engine::Transform& p = panel.transform();
   menu.titleText =
       &art.Text("TitleText", p, "", 90, {0.5f, 1}, {0, -120}, {780, 120}, Color::FromHex(0xe0413a));
@@ -142,7 +156,7 @@ GameOverMenu& GameOverMenu::Build(engine::Transform& canvas, const MenuArt& art)
 
   // The revive offer: a ring that empties over five seconds around the video button.
   engine::GameObject& holder = MenuArt::Place(engine::UiBuilder::CreateElement("VideoAdsHolder", p),
-                                              {0.5f, 1}, {0, -640}, {760, 260})
+                                              {0.5f, 1}, {0, -640}, {760, OFFER_ROW_HEIGHT})
                                    .gameObject();
   engine::UiImage& ringBack = art.Icon("VideoAdsCountdownBack", holder.transform(),
                                        art.countdownRing, {0, 0.5f}, {130, 0}, 230);

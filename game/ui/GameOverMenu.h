@@ -3,11 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/math/Vector2.h"
 #include "game/ui/Menu.h"
 
 namespace engine {
 class Button;
 class GameObject;
+class RectTransform;
 class Transform;
 class UiImage;
 class UiText;
@@ -30,6 +32,12 @@ struct MenuArt;
 class GameOverMenu : public Menu {
  public:
   using Menu::OpenMenu;
+
+  // The panel's place and size with the revive offer, and the height of the offer's row, which
+  // the panel gives up while the offer is not shown.
+  static constexpr engine::Vector2 PANEL_POSITION{0.0f, 120.0f};
+  static constexpr engine::Vector2 PANEL_SIZE{860.0f, 1000.0f};
+  static constexpr float OFFER_ROW_HEIGHT = 260.0f;
 
   GameStateSO* gameStateSO = nullptr;
   PlayerStateSO* playerStateSO = nullptr;
@@ -65,6 +73,9 @@ class GameOverMenu : public Menu {
 
  private:
   void ShowCompletion();
+  // Sizes the panel to the offer: without it the row closes and the buttons move up.
+  void FitPanel();
+  engine::RectTransform* panel = nullptr;
   engine::UiText* titleText = nullptr;
   engine::UiText* reviveText = nullptr;
   engine::UiText* restartText = nullptr;

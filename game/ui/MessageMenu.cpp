@@ -24,6 +24,9 @@ void MessageMenu::OpenMenu(std::string_view message, bool canClose) {
   if (closeButton != nullptr) {
     closeButton->gameObject().SetActive(canClose);
   }
+  // A box without its close button stays, whatever key is pressed: "Not Up To Date" must not
+  // let the player play on with an outdated build.
+  canCloseWithAndroidBackButton = canClose;
 }
 
 MessageMenu& MessageMenu::Build(engine::Transform& canvas, const MenuArt& art) {

@@ -25,7 +25,8 @@ class MessageMenu : public Menu {
   // Closes the message box; its scene object is shown only when the box may be closed.
   engine::Button* closeButton = nullptr;
 
-  // Opens the box with message; the close button's object is shown iff canClose.
+  // Opens the box with message; the close button's object is shown, and the back key closes the
+  // box, iff canClose.
   void OpenMenu(std::string_view message, bool canClose) override;
 
   // Builds the box under canvas, hidden: "MessageText" and "CloseButton", which closes it.

@@ -177,7 +177,8 @@ TEST(Console, StageLaysOutTheChosenStage) {
     const json& laidOut = run.states[0];
     EXPECT_EQ(laidOut["game_state"], "Pending");
     EXPECT_EQ(laidOut["current_stage"], 5);
-    EXPECT_EQ(laidOut["buildings"].size(), 7u) << "stage 6 plays the second level";
+    EXPECT_EQ(laidOut["buildings"].size(), 8u)
+        << "stage 6 is the breather after the first big steps";
     EXPECT_EQ(laidOut["menus"], json::array({"StartMenu"}));
     EXPECT_EQ(run.states[1]["game_state"], "InGame");
     EXPECT_EQ(run.states[1]["menus"], json::array({"InGameUi"}));

@@ -1,10 +1,21 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/FontRegistry.h"
+#include "engine/ui/UiText.h"
+#include "game/core/GameEvent.h"
+#include "game/core/ScoreData.h"
+#include "game/core/Vector2ScoreDataGameEvent.h"
+#include "game/gameplay/ScoreEffect.h"
+#include "game/scene/SceneChannels.h"
+#include "game/ui/localization/LocalizationService.h"
 #include "tests/scenario/ConsoleRun.h"
 
 namespace scenario {
@@ -113,6 +124,14 @@ TEST_F(SharedData, AWatchedVideoRevivesOnTheConfirmedRoofASkippedOneDoesNot) {
   EXPECT_LE(x, roof["right"].get<float>());
   EXPECT_EQ(revived["player"]["score"], fallen["player"]["score"]);
 
+  // While no video is ready the button says it is loading, in the player's language.
+  const ConsoleRun waiting =
+      Run("click StartButton\njumpto 1\nfall\nclick ReviveButton\nwait 0.5\nstate\n",
+          engine::AdOutcome::Never);
+  ASSERT_EQ(waiting.exitCode, 0) << waiting.errors;
+  ASSERT_EQ(waiting.states.size(), 1u);
+  EXPECT_EQ(waiting.states[0]["texts"]["LoadingText"], "Loading…");
+
   const ConsoleRun skipped = Run(script, engine::AdOutcome::Skip);
   ASSERT_EQ(skipped.exitCode, 0) << skipped.errors;
   ASSERT_EQ(skipped.states.size(), 2u);
@@ -142,6 +161,40 @@ TEST_F(SharedData, TraditionalChinesePickedInSettingsSurvivesARestart) {
   EXPECT_EQ(s["menus"], json::array({"StartMenu"}));
   EXPECT_EQ(s["texts"]["Label"], "開始") << "the start button";
   EXPECT_EQ(s["texts"]["Label#2"], "關卡") << "the level button";
+}
+
+// The score popup's "BONUS!" takes the font of the language's script, as every label does: in
+// Chinese the Latin font would show empty boxes.
+TEST(ScorePopup, TakesTheFontOfTheLanguage) {
+  ScenarioGame game(5);
+  ASSERT_TRUE(game.opened());
+  const auto* fonts = game.platform().engine().Find<engine::FontRegistry>();
+  ASSERT_NE(fonts, nullptr);
+  game.scene().channels().gameStartEvent->Raise();
+  game.Frames(1);
+  struct Case {
+    const char* language;
+    engine::FontRole role;
+    const char* text;
+  };
+  for (const Case& c : {Case{"ZH_CN", engine::FontRole::Chinese, "奖励！\n1x2"},
+                        Case{"EN", engine::FontRole::Latin, "BONUS!\n1x2"},
+                        Case{"ZH_TW", engine::FontRole::Chinese, "獎勵！\n1x2"}}) {
+    SCOPED_TRACE(c.language);
+    game::LocalizationService::Instance()->SetLocalization(c.language);
+    game.scene().channels().spawnScoreEffectEvent->Raise({2.0f, -4.0f}, game::ScoreData{1, 2});
+    // Popups go back to the pool inactive.
+    std::vector<game::ScoreEffect*> popups;
+    for (const engine::Transform* root : game.platform().engine().scene().roots()) {
+      root->gameObject().GetComponentsInChildren(popups, true);
+    }
+    std::erase_if(popups, [](const game::ScoreEffect* p) { return !p->gameObject().activeSelf(); });
+    ASSERT_EQ(popups.size(), 1u);
+    const engine::UiText& label = *popups.back()->scoreText;
+    EXPECT_EQ(label.text(), c.text);
+    EXPECT_EQ(label.font(), fonts->Get(c.role, true));
+    game.Frames(70);
+  }
 }
 
 }  // namespace

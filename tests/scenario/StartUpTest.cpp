@@ -3,6 +3,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/data/PlayerPrefSO.h"
 #include "game/gameplay/BuildingSpawner.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/ui/MenuManager.h"
+#include "protocol/UserModel.h"
 
 namespace scenario {
 namespace {
@@ -33,31 +36,47 @@ fs::path FreshFolder(const std::string& name) {
 }
 
 // The start-up reads the local record: the stage laid out behind the start menu is the one the
-// record unlocked, its gold shows, and the character wears the record's skin.
+// record unlocked, its gold shows, and the character wears the record's skin. A stage past the
+// last one (an older build, a hand edit) is played as the last one, and nothing else of the
+// record is lost.
 TEST(StartUp, LaysOutTheStageTheRecordUnlocked) {
+  struct Case {
+    int stored;
+    int played;
+    std::size_t buildings;
+  };
   engine::Log::SetEcho(false);
-  const fs::path dir = FreshFolder("skyleap-startup-record");
-  engine::KeyValueStore(dir).SetString(
-      "user", R"({"gold":1234,"unlocked_stage":7,"current_skin_id":2,"skins":[1,2]})");
-  app::LaunchOptions options;
-  options.headless = true;
-  options.dataDir = dir.string();
-  options.screenWidth = 270;
-  options.screenHeight = 480;
-  {
-    app::Platform platform(options);
-    ASSERT_TRUE(platform.Open()) << platform.openError();
-    game::GameSceneBuilder& scene = *platform.scene();
-    EXPECT_EQ(scene.gameState().currentStage, 7);
-    EXPECT_EQ(scene.buildingSpawner().Buildings().size(), 7u) << "stage 8 plays the third level";
-    ASSERT_FALSE(scene.menuManager().AllOpenedMenus().empty());
-    EXPECT_EQ(scene.menuManager().AllOpenedMenus().back(), "StartMenu");
-    platform.RunFrames(1);
-    const auto* head = scene.player().transform().Find("Avatar")->Find("Head");
-    ASSERT_NE(head, nullptr);
-    EXPECT_EQ(head->gameObject().GetComponent<engine::SpriteResolver>()->GetLabel(), "Ninja");
+  for (const Case& c : {Case{7, 7, 8}, Case{100001, 100000, 33330}}) {
+    SCOPED_TRACE(c.stored);
+    const fs::path dir = FreshFolder("skyleap-startup-record");
+    engine::KeyValueStore(dir).SetString(
+        "user", R"({"gold":1234,"unlocked_stage":)" + std::to_string(c.stored) +
+                    R"(,"save_id":"SaveIdOfThisUser","current_skin_id":2,"skins":[1,2]})");
+    app::LaunchOptions options;
+    options.headless = true;
+    options.dataDir = dir.string();
+    options.screenWidth = 270;
+    options.screenHeight = 480;
+    {
+      app::Platform platform(options);
+      ASSERT_TRUE(platform.Open()) << platform.openError();
+      game::GameSceneBuilder& scene = *platform.scene();
+      EXPECT_EQ(scene.gameState().currentStage, c.played);
+      EXPECT_EQ(scene.buildingSpawner().Buildings().size(), c.buildings);
+      const protocol::UserModel& user = scene.playerPrefs().userModel();
+      EXPECT_EQ(user.unlocked_stage, c.played);
+      EXPECT_EQ(user.gold, 1234);
+      EXPECT_EQ(user.save_id, "SaveIdOfThisUser");
+      EXPECT_EQ(user.skins, (std::vector<int>{1, 2}));
+      ASSERT_FALSE(scene.menuManager().AllOpenedMenus().empty());
+      EXPECT_EQ(scene.menuManager().AllOpenedMenus().back(), "StartMenu");
+      platform.RunFrames(1);
+      const auto* head = scene.player().transform().Find("Avatar")->Find("Head");
+      ASSERT_NE(head, nullptr);
+      EXPECT_EQ(head->gameObject().GetComponent<engine::SpriteResolver>()->GetLabel(), "Ninja");
+    }
+    fs::remove_all(dir);
   }
-  fs::remove_all(dir);
 }
 
 // Broken authored data is refused before anything is built, each mistake named by file and field.

@@ -55,7 +55,20 @@ std::string LocalizationService::LocalizationFilePath() {
 }
 
 void LocalizationService::Initialize() {
-  SetLocalization(GetLocalization());
+  const std::string code = GetLocalization();
+  const engine::KeyValueStore* store = Store();
+  const bool stored = store != nullptr && store->HasKey(LOCALIZATION_KEY);
+  if (!stored && !ParseLanguageCode(code)) {
+    // A first start reports the device's language by name; the preference store picks the table
+    // from the device language right after.
+    engine::Log::Info("\"" + Printable(code) +
+                      "\" is the device's language name, not a language of the game: the " +
+                      std::string(DefaultLocalizationName) +
+                      " table stands in until the preferences choose the language");
+    SetLocalization(DefaultLocalizationName);
+    return;
+  }
+  SetLocalization(code);
 }
 
 void LocalizationService::SetLocalization(std::string_view code) {
@@ -90,15 +103,23 @@ std::optional<std::string> LocalizationService::ShowStartLanguage(
     return std::nullopt;
   }
   std::string language;
+  std::string why;
   if (chosen) {
     language = *chosen;
+    why = "the language chosen in the settings";
   } else {
     const engine::Device* device = service->engine().Find<engine::Device>();
     const engine::DeviceLanguage deviceLanguage =
         device != nullptr ? device->language() : engine::DeviceLanguage{"en", ""};
     language = std::string(LanguageCodeName(SystemLanguage::ToLanguageCode(deviceLanguage)));
+    why = "the device language " + Printable(deviceLanguage.language) +
+          (deviceLanguage.country.empty() ? "" : "_" + Printable(deviceLanguage.country));
   }
   service->SetLocalization(language);
+  // A code the game does not know falls back to the default table, which SetLocalization says.
+  if (service->Localization() == language) {
+    engine::Log::Info("Texts in " + language + ": " + why);
+  }
   return language;
 }
 

@@ -38,6 +38,10 @@ TEST(PlayerPrefDateTime, TheSaveStampIsLocalTimeWithSevenDigitsAndTheOffset) {
       {"EST5EDT", summer, "2026-07-01T08:00:00.0000000-04:00"},
       {"IST-5:30", winter, "2026-12-22T19:10:05.1234567+05:30"},
       {"NST3:30", winter, "2026-12-22T10:10:05.1234567-03:30"},
+      // An offset with seconds (old local mean time) is written at its whole minutes, the clock
+      // shown to match, so the text still names the moment (found by fuzzing).
+      {"LMT-9:14:20", winter, "2026-12-22T22:54:05.1234567+09:14"},
+      {"LMT9:14:20", winter, "2026-12-22T04:26:05.1234567-09:14"},
       {"UTC0", Instant(-500ms), "1969-12-31T23:59:59.5000000+00:00"},
       {"UTC0", Utc(2026, 1, 1, 999999999ns), "2026-01-01T00:00:00.9999999+00:00"},
   };

@@ -80,7 +80,7 @@ class PlayerPrefCase : public ::testing::Test {
     prefs = &engine.assets().Create<PlayerPrefSO>("PlayerPrefSO");
     prefs->Attach(*store, *credentials);
     prefs->SetStartLanguage(&game::LocalizationService::ShowStartLanguage);
-    prefs->SetStageCheck(&game::LevelCollectionSO::CheckStage);
+    prefs->SetLastStage(game::LevelCollectionSO::MAX_STAGE);
     prefs->SetClock([this] { return now; });
   }
 
@@ -129,19 +129,39 @@ TEST_F(PlayerPrefCase, TheStoredLanguageOrElseTheDeviceLanguagePicksTheTable) {
     std::optional<std::string> stored;
     std::string language;
     std::string shown;
+    // The log line that says which table is used and why; empty where the service itself
+    // reports its fallback.
+    std::string said;
   };
   const std::vector<Case> cases = {
-      {{"en", "US"}, std::nullopt, "EN", "EN"},
-      {{"zh-Hans", ""}, std::nullopt, "ZH_CN", "ZH_CN"},
-      {{"zh", "CN"}, std::nullopt, "ZH_CN", "ZH_CN"},
-      {{"zh-Hant", ""}, std::nullopt, "ZH_TW", "ZH_TW"},
-      {{"zh", "TW"}, std::nullopt, "ZH_TW", "ZH_TW"},
-      {{"zh", ""}, std::nullopt, "EN", "EN"},  // plain Chinese
-      {{"ja", "JP"}, std::nullopt, "EN", "EN"},
-      {{"en", "US"}, "ZH_TW", "ZH_TW", "ZH_TW"},  // the player's choice wins over the device
-      {{"zh-Hans", ""}, "EN", "EN", "EN"},
-      {{"zh-Hans", ""}, "", "", "EN"},
-      {{"en", "US"}, "../../secrets", "../../secrets", "EN"},
+      {{"en", "US"}, std::nullopt, "EN", "EN", "Texts in EN: the device language en_US"},
+      {{"zh-Hans", ""},
+       std::nullopt,
+       "ZH_CN",
+       "ZH_CN",
+       "Texts in ZH_CN: the device language zh-Hans"},
+      {{"zh", "CN"}, std::nullopt, "ZH_CN", "ZH_CN", "Texts in ZH_CN: the device language zh_CN"},
+      {{"zh-Hant", ""},
+       std::nullopt,
+       "ZH_TW",
+       "ZH_TW",
+       "Texts in ZH_TW: the device language zh-Hant"},
+      {{"zh", "TW"}, std::nullopt, "ZH_TW", "ZH_TW", "Texts in ZH_TW: the device language zh_TW"},
+      {{"zh", ""},
+       std::nullopt,
+       "EN",
+       "EN",
+       "Texts in EN: the device language zh"},  // plain Chinese
+      {{"ja", "JP"}, std::nullopt, "EN", "EN", "Texts in EN: the device language ja_JP"},
+      // The player's choice wins over the device.
+      {{"en", "US"},
+       "ZH_TW",
+       "ZH_TW",
+       "ZH_TW",
+       "Texts in ZH_TW: the language chosen in the settings"},
+      {{"zh-Hans", ""}, "EN", "EN", "EN", "Texts in EN: the language chosen in the settings"},
+      {{"zh-Hans", ""}, "", "", "EN", ""},
+      {{"en", "US"}, "../../secrets", "../../secrets", "EN", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device.language + "/" + c.device.country + " stored " +
@@ -151,7 +171,12 @@ TEST_F(PlayerPrefCase, TheStoredLanguageOrElseTheDeviceLanguagePicksTheTable) {
       store->SetString("language", *c.stored);
     }
     device.SetLanguageOverride(c.device);
+    LogCapture log;
     prefs->ResetState();
+    EXPECT_EQ(log.Contains(LogLevel::Info, "Texts in "), !c.said.empty());
+    if (!c.said.empty()) {
+      EXPECT_TRUE(log.Contains(LogLevel::Info, c.said));
+    }
     EXPECT_EQ(prefs->Language(), c.language);
     EXPECT_EQ(game::LocalizationService::Instance()->Localization(), c.shown);
     EXPECT_EQ(store->GetString("language"), c.stored);
@@ -258,6 +283,14 @@ TEST_F(PlayerPrefCase, AServerRecordKeepsTheLocalSaveIdentity) {
     EXPECT_EQ(JsonRecord::Write(Restart().userModel()), adopted) << "stored at once";
     EXPECT_TRUE(prefs->HasLocalUnsavedChanges());
   }
+  // A server record with a stage past the last one is played at the last one, all else kept.
+  const std::optional<UserModel> ahead = JsonRecord::Read<UserModel>(
+      R"({"gold":9000,"unlocked_stage":100001,"save_id":"CCCCCCCCCCCCCCCC","skins":[1,3]})");
+  ASSERT_TRUE(ahead);
+  prefs->InitUserWithServerData(*ahead);
+  EXPECT_EQ(prefs->userModel().unlocked_stage, 100000);
+  EXPECT_EQ(prefs->userModel().gold, 9000);
+  EXPECT_EQ(prefs->userModel().skins, (std::vector<int>{1, 3}));
 }
 
 TEST_F(PlayerPrefCase, ATokenIsValidUpToButNotAtItsExpiry) {
@@ -335,7 +368,7 @@ TEST_F(PlayerPrefCase, TheTokenGoesOnlyToTheCredentialStore) {
   }
 }
 
-TEST_F(PlayerPrefCase, AStoredRecordThatDoesNotReadIsKeptAsideAndTheDefaultIsUsed) {
+TEST_F(PlayerPrefCase, AStoredRecordThatDoesNotReadIsKeptAsideAndOnlyANonRecordIsTheDefault) {
   struct Case {
     std::string text;
     bool isDefault;
@@ -352,9 +385,12 @@ TEST_F(PlayerPrefCase, AStoredRecordThatDoesNotReadIsKeptAsideAndTheDefaultIsUse
       {R"({"gold":5,"unlocked_stage":-5,"current_skin_id":1,"skins":[1]})", false, false, 0, 5},
       {R"({"gold":5,"unlocked_stage":100000,"current_skin_id":1,"skins":[1]})", false, false,
        100000, 5, false},
-      {R"({"gold":5,"unlocked_stage":100001,"current_skin_id":1,"skins":[1]})", true, true, 0, 0},
-      {R"({"gold":5,"unlocked_stage":2147483647,"current_skin_id":1,"skins":[1]})", true, true, 0,
-       0},
+      // One value out of range is brought into range; the rest of the record stands.
+      {R"({"gold":5,"unlocked_stage":100001,"current_skin_id":1,"skins":[1]})", false, false,
+       100000, 5},
+      {R"({"gold":5,"unlocked_stage":2147483647,"current_skin_id":1,"skins":[1]})", false, false,
+       100000, 5},
+      {R"({"gold":-40,"unlocked_stage":6,"current_skin_id":1,"skins":[1]})", false, false, 6, 0},
       // Values that do not read start from their defaults, the rest is kept, and so is the text.
       {R"({"gold":"lots","unlocked_stage":4,"current_skin_id":1,"skins":[1]})", false, true, 4, 0},
       {R"({"gold":7,"unlocked_stage":1e12,"current_skin_id":1,"skins":[1]})", false, true, 0, 7},

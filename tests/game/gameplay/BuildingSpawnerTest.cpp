@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -141,6 +143,44 @@ INSTANTIATE_TEST_SUITE_P(
                       // More movers than buildings after the first: the choice stops there.
                       MoverCase{3, 5, 5, 2, 0}, MoverCase{4, 1, 7, 1, 2},
                       MoverCase{1, 3, 3, 0, 0}));
+
+// The movers of a seeded row are those of the ordered draw: replaying the same draws (template,
+// gap and step per building, then one index per mover) and taking candidate k out of the ordered
+// list each time picks the very same buildings.
+TEST_F(Spawner, MoversFollowTheOrderedRemovalOfCandidates) {
+  level->numberOfBuildings = 30;
+  level->leftRightMovingBuildings = 12;
+  level->upDownMovingBuildings = 10;
+  spawner->Init();  // the pools are made (with drawn ids) before the replayed layouts
+  for (const std::uint32_t seed : {3u, 99u, 2024u}) {
+    engine::Random::Seed(seed);
+    spawner->Init();
+    engine::Random::Seed(seed);
+    for (int i = 0; i < level->numberOfBuildings; ++i) {
+      engine::Random::Range(0, 3);
+      if (i > 0) {
+        engine::Random::Range(0.0f, level->randomMaxDistance);
+        engine::Random::Range(level->buildingMaxDifference, level->buildingMinDifference);
+      }
+    }
+    std::vector<int> candidates(30);
+    for (int i = 0; i < 30; ++i) {
+      candidates[static_cast<std::size_t>(i)] = i;
+    }
+    std::vector<BuildingType> expected(30, BuildingType::Normal);
+    for (const auto& [count, type] :
+         {std::pair{12, BuildingType::LeftRight}, std::pair{10, BuildingType::UpDown}}) {
+      for (int n = 0; n < count; ++n) {
+        const int k = engine::Random::Range(1, static_cast<int>(candidates.size()));
+        expected[static_cast<std::size_t>(candidates[static_cast<std::size_t>(k)])] = type;
+        candidates.erase(candidates.begin() + k);
+      }
+    }
+    for (std::size_t i = 0; i < Row().size(); ++i) {
+      EXPECT_EQ(Row()[i]->buildingType, expected[i]) << "seed " << seed << ", building " << i;
+    }
+  }
+}
 
 TEST_F(Spawner, OneBuildingIsFirstAndLastWithTheFlag) {
   level->numberOfBuildings = 1;

@@ -222,6 +222,7 @@ class GameplayWorld {
     controller->gameOverEvent = &gameOverEvent;
     controller->levelCompleteEvent = &levelCompleteEvent;
     controller->updateScoreEvent = &updateScoreEvent;
+    controller->spawnScoreEffectEvent = &spawnScoreEffectEvent;
     controller->playParticleEffectEvent = &playParticleEffectEvent;
     controller->stopParticleEffectEvent = &stopParticleEffectEvent;
     controller->playSfxEvent = &playSfxEvent;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -194,6 +195,14 @@ TEST_F(PlayerTest, RestsAsleepOnAMovingRoofAndJumpsFromIt) {
 // books the roof and gives the character back to the player.
 TEST_F(PlayerTest, ComingToRestAfterTouchingAWallLands) {
   int& scoreUpdates = Count(updateScoreEvent);
+  std::vector<std::pair<Vector2, game::ScoreData>> popups;
+  {
+    engine::Scene::Batch batch(scene);
+    GameObject& o = scene.CreateObject("Popups");
+    auto& listener = o.AddComponent<game::Vector2ScoreDataGameEventListener>();
+    listener.Event = &spawnScoreEffectEvent;
+    listener.Response.Add(&o, [&](Vector2 at, game::ScoreData s) { popups.emplace_back(at, s); });
+  }
   Press();
   Tick(3);
   Release();
@@ -208,6 +217,10 @@ TEST_F(PlayerTest, ComingToRestAfterTouchingAWallLands) {
   EXPECT_EQ(playerState.ConfirmedBuilding(), b1);
   EXPECT_EQ(playerState.currentScore, 1);
   EXPECT_EQ(scoreUpdates, 1);
+  ASSERT_EQ(popups.size(), 1u) << "the landing shows its popup too";
+  EXPECT_EQ(popups[0].first, (b1->TopPosition() + Vector2{0.0f, 5.0f}));
+  EXPECT_EQ(popups[0].second.baseScore, 1);
+  EXPECT_EQ(popups[0].second.multiplier, 1);
   Press();
   EXPECT_EQ(State(), PlayerState::PrepareJump) << "takes the next press";
 }
@@ -361,11 +374,12 @@ TEST_F(PlayerTest, AnnouncesSoundsAndEffectsInOrder) {
   controller->OnCollisionEnter(Contact("Building", b1->gameObject()));
   controller->OnCollisionEnter(Contact("Ground", scene.CreateObject("Ground")));
 
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "start chargeParticle on player dy -0.5", "play charge", "stop charge",
-                     "play jump", "end chargeParticle", "start jumpParticle dy 0.0",
-                     "start trailParticle on player dy 0.0", "play land", "end trailParticle",
-                     "start landParticle dy -1.0", "play death", "stop charge"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{
+                "start chargeParticle on player dy -0.5", "play charge", "stop charge", "play jump",
+                "end chargeParticle", "start jumpParticle dy 0.0",
+                "start trailParticle on player dy 0.0", "play land", "end trailParticle",
+                "start landParticle dy -1.0", "play death", "stop charge", "end chargeParticle"}));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,7 +96,20 @@ TEST_F(LevelDataFilesTest, EveryCountryHasACompleteTheme) {
   }
 }
 
-TEST_F(LevelDataFilesTest, AuthoredStagesRiseInDifficultyAcrossAllCountries) {
+// How hard a stage plays, roughly: the gap to clear, the height steps, how many roofs move and
+// how fast, and the share of one-column roofs.
+float Difficulty(const game::LevelSO& level) {
+  const auto narrow = std::count(level.buildingColumnTypes.begin(), level.buildingColumnTypes.end(),
+                                 BuildingColumnType::tile_1_column);
+  const float movers =
+      static_cast<float>(level.leftRightMovingBuildings + level.upDownMovingBuildings);
+  return level.buildingDistance + level.randomMaxDistance * 0.5f +
+         std::max(std::abs(level.buildingMaxDifference), std::abs(level.buildingMinDifference)) +
+         movers * level.distanceMovedPerSec * 0.25f +
+         static_cast<float>(narrow) / static_cast<float>(level.buildingColumnTypes.size());
+}
+
+TEST_F(LevelDataFilesTest, AuthoredStagesRiseInDifficultyWithABreatherAfterEachNewIdea) {
   // Stages 0 to 68 are authored; the infinity definition serves every stage after them.
   ASSERT_EQ(levels.levelSOs.size(), 70u);
   const game::LevelSO& infinity = *levels.levelSOs.back();
@@ -103,7 +119,10 @@ TEST_F(LevelDataFilesTest, AuthoredStagesRiseInDifficultyAcrossAllCountries) {
   EXPECT_EQ(infinity.Countries.size(), 5u);
 
   std::set<Country> worn;
-  const game::LevelSO* previous = nullptr;
+  std::vector<float> difficulty;
+  int firstStep = -1;
+  int firstLeftRight = -1;
+  int firstUpDown = -1;
   for (int stage = 0; stage < 69; ++stage) {
     SCOPED_TRACE(stage);
     const game::LevelSO& level = *levels.GetCurrentLevelSO(stage);
@@ -125,21 +144,50 @@ TEST_F(LevelDataFilesTest, AuthoredStagesRiseInDifficultyAcrossAllCountries) {
       EXPECT_GE(level.distanceMovedPerSec, 0.5f);
       EXPECT_LE(level.distanceMovedPerSec, 2.5f);
     }
-    if (previous != nullptr && previous != &level) {
-      EXPECT_GE(level.numberOfBuildings, previous->numberOfBuildings);
-      EXPECT_GE(level.buildingDistance, previous->buildingDistance);
-      EXPECT_GE(level.randomMaxDistance, previous->randomMaxDistance);
-      EXPECT_GE(level.buildingMaxDifference, previous->buildingMaxDifference);
-      EXPECT_GE(level.leftRightMovingBuildings, previous->leftRightMovingBuildings);
-      EXPECT_GE(level.upDownMovingBuildings, previous->upDownMovingBuildings);
+    if (firstStep < 0 && level.buildingMaxDifference != level.buildingMinDifference) {
+      firstStep = stage;
     }
-    previous = &level;
+    if (firstLeftRight < 0 && level.leftRightMovingBuildings > 0) {
+      firstLeftRight = stage;
+    }
+    if (firstUpDown < 0 && level.upDownMovingBuildings > 0) {
+      firstUpDown = stage;
+    }
+    difficulty.push_back(Difficulty(level));
   }
   EXPECT_EQ(worn.size(), 5u);
-  // Movers come in: left-right ones first, up-down ones later.
-  EXPECT_EQ(levels.GetCurrentLevelSO(0)->leftRightMovingBuildings, 0);
-  EXPECT_GT(levels.GetCurrentLevelSO(68)->leftRightMovingBuildings, 0);
-  EXPECT_GT(levels.GetCurrentLevelSO(68)->upDownMovingBuildings, 0);
+  // Something new comes early: height steps within the first five stages, a first gentle mover
+  // by stage 8 (index 7), both kinds by stage 20.
+  EXPECT_GT(firstStep, 0);
+  EXPECT_LT(firstStep, 5);
+  ASSERT_GE(firstLeftRight, 0);
+  EXPECT_LE(firstLeftRight, 7);
+  EXPECT_EQ(levels.GetCurrentLevelSO(firstLeftRight)->leftRightMovingBuildings, 1);
+  EXPECT_LE(levels.GetCurrentLevelSO(firstLeftRight)->distanceMovedPerSec, 0.6f);
+  ASSERT_GE(firstUpDown, 0);
+  EXPECT_LT(firstUpDown, 20);
+  EXPECT_EQ(levels.GetCurrentLevelSO(firstUpDown)->upDownMovingBuildings, 1);
+  // Every new high of difficulty is followed within five stages by an easier one, and the
+  // last stages are the hardest.
+  float high = difficulty[0];
+  for (std::size_t stage = 1; stage + 5 < difficulty.size(); ++stage) {
+    if (difficulty[stage] > high + 1e-4f) {
+      high = difficulty[stage];
+      const auto next = difficulty.begin() + static_cast<std::ptrdiff_t>(stage) + 1;
+      EXPECT_LT(*std::min_element(next, next + 5), difficulty[stage])
+          << "no breather after stage " << stage + 1;
+    }
+  }
+  EXPECT_FLOAT_EQ(difficulty.back(), *std::max_element(difficulty.begin(), difficulty.end()));
+  auto mean = [&](std::size_t from, std::size_t to) {
+    float sum = 0.0f;
+    for (std::size_t i = from; i < to; ++i) {
+      sum += difficulty[i];
+    }
+    return sum / static_cast<float>(to - from);
+  };
+  EXPECT_LT(mean(0, 23), mean(23, 46));
+  EXPECT_LT(mean(23, 46), mean(46, 69));
 }
 
 TEST_F(LevelDataFilesTest, EveryStageCanBeLaidOut) {

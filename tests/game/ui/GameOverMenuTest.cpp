@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "game/gameplay/Building.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/gameplay/PlayerStateSO.h"
@@ -102,6 +104,44 @@ TEST_F(GameOverMenuTest, WithoutAReviveLeftTheOfferIsHiddenAtOnce) {
   EXPECT_FALSE(Click("ReviveButton"));
   Seconds(6.0f);
   EXPECT_FALSE(menu.videoAdsHolder->activeSelf());
+}
+
+// Without the revive offer its row closes: the restart button and the panel's foot move up by
+// the row, the panel's top stays; when the offer runs out the same happens.
+TEST_F(GameOverMenuTest, WithoutTheOfferTheButtonsMoveUpIntoItsRow) {
+  auto restartY = [this] {
+    ui->UpdateLayout();
+    const auto widget = ui->FindWidget("RestartButton");
+    return widget ? widget->rect.y : 0.0f;
+  };
+  auto panelRect = [this] {
+    ui->UpdateLayout();
+    return menu.transform()
+        .Find("Panel")
+        ->gameObject()
+        .GetComponent<engine::RectTransform>()
+        ->rect();
+  };
+  EndRun(3, 8, true);
+  menu.OpenMenu();
+  const float withOffer = restartY();
+  const engine::UiRect fullPanel = panelRect();
+  ASSERT_GT(withOffer, 0.0f);
+  const float row = GameOverMenu::OFFER_ROW_HEIGHT * canvas->ScaleFor(engine.screen());
+
+  EndRun(3, 8, false);
+  menu.OpenMenu();
+  EXPECT_NEAR(restartY() - withOffer, row, 1.0f);
+  EXPECT_NEAR(panelRect().yMax(), fullPanel.yMax(), 1.0f);
+  Frame();
+  Screenshot("menu_game_over_no_offer.png");
+
+  EndRun(3, 8, true);
+  menu.OpenMenu();
+  EXPECT_NEAR(restartY(), withOffer, 1.0f);
+  Seconds(5.2f);
+  ASSERT_FALSE(menu.videoAdsHolder->activeSelf());
+  EXPECT_NEAR(restartY() - withOffer, row, 1.0f);
 }
 
 TEST_F(GameOverMenuTest, TheRewardRevivesOnlyWhileTheRunIsOverAndTheMenuOpen) {

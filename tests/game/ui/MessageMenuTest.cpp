@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -11,7 +12,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiText.h"
+#include "game/core/StringGameEvent.h"
+#include "game/core/StringGameEventListener.h"
 #include "game/core/StringVariable.h"
+#include "game/ui/Menu.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/MessageMenu.h"
 
@@ -52,6 +56,42 @@ TEST_F(MessageMenuTest, ShowsTheTextAndTheCloseButtonOnlyWhenItMayClose) {
 
   manager->OpenMenu("MessageMenu", "Unable Connect Server", false);
   EXPECT_FALSE(CloseButtonShown());
+}
+
+// Opened without its close button the box cannot be left with the back key either; with the
+// button the back key closes it.
+TEST_F(MessageMenuTest, TheBackKeyClosesOnlyABoxThatMayClose) {
+  engine::Input input(engine);
+  auto backKey = [&] {
+    input.InjectKeyDown(engine::KeyCode::Escape);
+    engine.Tick(1.0f / 60.0f);
+  };
+  engine::RectTransform& under =
+      engine::UiBuilder::CreateElement("StartMenu", *message->transform().parent());
+  auto& start = under.gameObject().AddComponent<game::Menu>();
+  start.id = &engine.assets().Create<game::StringVariable>("startMenuID");
+  start.id->Value = "StartMenu";
+  message->onCloseMenuEvent = &engine.assets().Create<game::StringGameEvent>("onCloseMenuEvent");
+  {
+    engine::Scene::Batch batch(engine.scene());
+    auto& listener = manager->gameObject().AddComponent<game::StringGameEventListener>();
+    listener.Event = message->onCloseMenuEvent;
+    listener.Response.Add(manager, &game::MenuManager::OnCloseMenu);
+  }
+  manager->menus.push_back(&start);
+  manager->Init();
+  manager->OpenMenu("StartMenu");
+  message->canCloseWithAndroidBackButton = true;  // as the scene builds it
+
+  manager->OpenMenu("MessageMenu", "Not Up To Date", false);
+  backKey();
+  EXPECT_TRUE(message->gameObject().activeSelf());
+  EXPECT_EQ(manager->AllOpenedMenus().back(), "MessageMenu");
+
+  manager->OpenMenu("MessageMenu", "Login successful", true);
+  backKey();
+  EXPECT_FALSE(message->gameObject().activeSelf());
+  EXPECT_EQ(manager->AllOpenedMenus().back(), "StartMenu");
 }
 
 }  // namespace

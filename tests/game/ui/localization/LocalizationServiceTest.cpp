@@ -139,7 +139,12 @@ TEST_F(LocalizationServiceCase, DeviceLanguageNamesAreNotCodesSoAFirstStartIsEng
   LogCapture log;
   EXPECT_EQ(Service().Localization(), "EN");
   EXPECT_EQ(store->GetString("localization"), "EN");
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "\"Chinese\" is not a language of the game"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info,
+                           "\"Chinese\" is the device's language name, not a language of the "
+                           "game: the EN table stands in until the preferences choose the "
+                           "language"));
+  EXPECT_FALSE(log.Contains(LogLevel::Info, "using EN"))
+      << "the preferences pick the table next: the log must not say English is used";
 }
 
 TEST_F(LocalizationServiceCase, TranslateAndNewLines) {
@@ -167,7 +172,13 @@ TEST(LocalizationTables, HoldEveryKeyTheCodeUsesInAllThreeLanguages) {
                                          "Login successful",
                                          "Unable Connect Server",
                                          "Unauthorized",
-                                         "Server error has occured"};
+                                         "Server error has occured",
+                                         "Loading",
+                                         "Rewarded Video",
+                                         "Reward In {0}",
+                                         "Reward Earned",
+                                         "Skip",
+                                         "Close"};
   testing_support::TempDir data;
   engine::Engine engine;
   engine::KeyValueStore store(data.path());
