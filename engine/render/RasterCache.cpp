@@ -1,7 +1,6 @@
 #include "engine/render/RasterCache.h"
 
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -20,6 +19,19 @@
 
 namespace engine {
 namespace {
+
+// The scale's exact bits (std::bit_cast is missing from the browser build's standard library).
+std::uint32_t FloatBits(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+float FloatFromBits(std::uint32_t bits) {
+  float value = 0.0f;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 constexpr std::array<char, 8> MAGIC{'S', 'K', 'Y', 'R', 'A', 'S', 'T', '1'};
 // No picture the game draws is larger (TextureCache caps SVG rasters at 8192 pixels a side).
@@ -151,7 +163,7 @@ std::uint64_t RasterCache::ContentHash(std::string_view bytes) {
 std::filesystem::path RasterCache::EntryPath(std::uint64_t contentHash, float scale) const {
   char name[48];
   std::snprintf(name, sizeof name, "%016llx-%08x.raster",
-                static_cast<unsigned long long>(contentHash), std::bit_cast<std::uint32_t>(scale));
+                static_cast<unsigned long long>(contentHash), FloatBits(scale));
   return folder_ / name;
 }
 
@@ -167,14 +179,14 @@ RasterCache::Entry RasterCache::Load(std::uint64_t contentHash, float scale) con
   }
   Header header{};
   struct stat info {};
-  const bool headerOk =
-      ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadAll(fd, &header, sizeof header) &&
-      header.magic == MAGIC && header.contentHash == contentHash &&
-      header.scaleBits == std::bit_cast<std::uint32_t>(scale) &&
-      header.rasteriser == RasteriserVersion() && header.width > 0 && header.width <= MAX_SIDE &&
-      header.height > 0 && header.height <= MAX_SIDE &&
-      static_cast<std::uint64_t>(info.st_size) ==
-          sizeof header + std::uint64_t{header.width} * header.height * 4;
+  const bool headerOk = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                        ReadAll(fd, &header, sizeof header) && header.magic == MAGIC &&
+                        header.contentHash == contentHash && header.scaleBits == FloatBits(scale) &&
+                        header.rasteriser == RasteriserVersion() && header.width > 0 &&
+                        header.width <= MAX_SIDE && header.height > 0 &&
+                        header.height <= MAX_SIDE &&
+                        static_cast<std::uint64_t>(info.st_size) ==
+                            sizeof header + std::uint64_t{header.width} * header.height * 4;
   SDL_Surface* surface = nullptr;
   if (headerOk) {
     // The file's pixels fill the surface whole: SDL's own allocation would first clear
@@ -225,7 +237,7 @@ bool RasterCache::Store(std::uint64_t contentHash, float scale, const Entry& ent
     const std::size_t size = row * static_cast<std::size_t>(rgba->h);
     const Header header{MAGIC,
                         contentHash,
-                        std::bit_cast<std::uint32_t>(scale),
+                        FloatBits(scale),
                         static_cast<std::uint32_t>(rgba->w),
                         static_cast<std::uint32_t>(rgba->h),
                         entry.authoredWidth,
@@ -260,7 +272,7 @@ RasterCache::PictureList RasterCache::ReadStartList() const {
     }
     std::uint32_t bits = 0;
     const auto [end, error] = std::from_chars(line.data(), line.data() + space, bits, 16);
-    const float scale = std::bit_cast<float>(bits);
+    const float scale = FloatFromBits(bits);
     if (error != std::errc() || end != line.data() + space || !(scale > 0.0f) ||
         !std::isfinite(scale)) {
       return {};
@@ -280,7 +292,7 @@ bool RasterCache::WriteStartList(const PictureList& pictures) const {
       continue;
     }
     char bits[16];
-    std::snprintf(bits, sizeof bits, "%08x ", std::bit_cast<std::uint32_t>(scale));
+    std::snprintf(bits, sizeof bits, "%08x ", FloatBits(scale));
     text += bits + file + "\n";
   }
   return WriteFile(folder_, folder_ / START_LIST, {text});
