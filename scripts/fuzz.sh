@@ -11,7 +11,8 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   echo "usage: scripts/fuzz.sh [SECONDS]  (a whole number of seconds per target, at least 1)" >&2
   exit 2
 fi
-targets=(CsvReaderFuzz RecordReaderFuzz IsoDateFuzz VersionCompareFuzz ConsoleLineFuzz)
+targets=(CsvReaderFuzz RecordReaderFuzz IsoDateFuzz VersionCompareFuzz ConsoleLineFuzz
+         ServerRequestFuzz)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
@@ -20,6 +21,7 @@ cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
 declare -A shared=(
   [CsvReaderFuzz]=../shared/testdata/csv-spectrum/csvs
   [RecordReaderFuzz]=../shared/testdata/json-test-suite/test_parsing
+  [ServerRequestFuzz]=../shared/testdata/json-test-suite/test_parsing
 )
 
 failed=0
