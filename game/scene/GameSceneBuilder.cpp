@@ -25,15 +25,11 @@
 #include "game/audio/SoundLoader.h"
 #include "game/core/AudioSOGameEventListener.h"
 #include "game/core/BoolGameEvent.h"
-#include "game/core/BoolGameEventListener.h"
 #include "game/core/DynamicPoolSO.h"
 #include "game/core/GameEvent.h"
 #include "game/core/GameEventListener.h"
 #include "game/core/ParticleSystemGameEventListener.h"
 #include "game/core/ParticleSystemVector3GameEventListener.h"
-#include "game/core/StringGameEventListener.h"
-#include "game/core/StringStringGameEventListener.h"
-#include "game/core/StringStringStringGameEventListener.h"
 #include "game/core/StringVariable.h"
 #include "game/core/Vector2BoolIntGameEventListener.h"
 #include "game/data/CountryCodeCollection.h"
@@ -69,6 +65,7 @@
 #include "game/scene/BackgroundTemplates.h"
 #include "game/scene/BuildingTemplates.h"
 #include "game/scene/MenuBuilder.h"
+#include "game/scene/OnlineBuilder.h"
 #include "game/scene/PlayerPrefRecordStore.h"
 #include "game/scene/SceneWiring.h"
 #include "game/skins/ImageLoader.h"
@@ -544,90 +541,25 @@ void GameSceneBuilder::PrefetchStageArt() {
 }
 
 void GameSceneBuilder::BuildStartUp() {
-  engine::Scene& scene = services_.engine->scene();
-  GameObject& preloadObject = scene.CreateObject("Preloader");
-  preloader_ = &preloadObject.AddComponent<Preloader>();
-  Preloader& p = *preloader_;
-  p.gameStateSO = gameState_;
-  p.dynamicPoolSO = pool_;
-  p.messageMenuID = messageMenuID_;
-  p.syncDataMenuID = syncDataMenuID_;
-  p.skinCollection = skins_;
-  p.levelCollection = levels_;
-  p.countryThemeCollection = themes_;
-  p.playerPrefSO = playerPrefs_;
-  p.initManagerEvent = channels_.initManagerEvent;
-  p.enterSceneEvent = channels_.enterSceneEvent;
-  p.networkGetVersionEvent = channels_.networkGetVersionEvent;
-  p.networkRefreshTokenEvent = channels_.networkRefreshTokenEvent;
-  p.networkGetMeEvent = channels_.networkGetMeEvent;
-  p.preloadCompleteEvent = channels_.preloadCompleteEvent;
-  p.openMenuEvent = channels_.openMenuEvent;
-  p.openMenuWithDataEvent = channels_.openMenuWithDataEvent;
-  p.networkSaveMeEvent = channels_.networkSaveMeEvent;
-  p.refreshPlayerInfoEvent = channels_.refreshPlayerInfoEvent;
-  p.loadingText = menus_.loadingText;
-  AnswerTyped<BoolGameEventListener>(preloadObject, channels_.networkPreloadSuccessEvent,
-                                     preloader_, &Preloader::PreloadData);
-  AnswerTyped<BoolGameEventListener>(preloadObject, channels_.preloadDataEvent, preloader_,
-                                     &Preloader::PreloadData);
-  Answer(preloadObject, channels_.networkPreloadFailEvent, preloader_, &Preloader::OnPreloadFail);
-
-  p.gamePendingEvent = channels_.gamePendingEvent;
-  p.startMenuID = startMenuID_;
-  p.menuManager = menuManager_;
-  // After a login the account's record is fetched and reconciled in the foreground.
-  Answer(preloadObject, channels_.networkAuthSuccessEvent, preloader_,
-         &Preloader::OnNetworkAuthSuccess);
-  AnswerTyped<StringGameEventListener>(preloadObject, channels_.onCloseMenuEvent, preloader_,
-                                       &Preloader::OnMenuClosed);
-
-  BuildNetwork();
-}
-
-void GameSceneBuilder::BuildNetwork() {
-  engine::Scene& scene = services_.engine->scene();
-  GameObject& networkObject = scene.CreateObject("NetworkManager");
-  network_ = &networkObject.AddComponent<NetworkManager>();
-  NetworkManager& n = *network_;
-  n.httpClient = services_.http;
-  n.gameStateSO = gameState_;
-  n.playerPrefSO = playerPrefs_;
-  n.messageMenuID = messageMenuID_;
-  n.blockerID = blockerID_;
-  n.networkSendPinSuccessEvent = channels_.networkSendPinSuccessEvent;
-  n.networkAuthSuccessEvent = channels_.networkAuthSuccessEvent;
-  n.networkPreloadSuccessEvent = channels_.networkPreloadSuccessEvent;
-  n.networkPreloadFailEvent = channels_.networkPreloadFailEvent;
-  n.networkSaveMeSuccessEvent = channels_.networkSaveMeSuccessEvent;
-  n.openMenuEvent = channels_.openMenuEvent;
-  n.closeMenuEvent = channels_.closeMenuEvent;
-  n.openMenuWithDataEvent = channels_.openMenuWithDataEvent;
-  n.preloadDataEvent = channels_.preloadDataEvent;
-  n.refreshPlayerInfoEvent = channels_.refreshPlayerInfoEvent;
-  if (!services_.developmentServer.empty()) {
-    n.SetServerUrl(ServerEnvEnum::Development, services_.developmentServer);
-    // The start-up's reset talks to Production; a development server given on the command line
-    // takes its place before the first request.
-    auto& listener = networkObject.AddComponent<GameEventListener>();
-    listener.SetGameEvent(channels_.initManagerEvent);
-    listener.GetResponse().Add(
-        gameState_, [this] { gameState_->SetCurrentServerEnv(ServerEnvEnum::Development); });
-  }
-  AnswerTyped<BoolGameEventListener>(networkObject, channels_.networkGetVersionEvent, network_,
-                                     &NetworkManager::GetVersion);
-  AnswerTyped<BoolGameEventListener>(networkObject, channels_.networkRefreshTokenEvent, network_,
-                                     &NetworkManager::RefreshToken);
-  AnswerTyped<BoolGameEventListener>(networkObject, channels_.networkGetMeEvent, network_,
-                                     &NetworkManager::GetMe);
-  AnswerTyped<BoolGameEventListener>(networkObject, channels_.networkSaveMeEvent, network_,
-                                     &NetworkManager::SaveMe);
-  AnswerTyped<StringStringGameEventListener>(networkObject, channels_.networkLoginEvent, network_,
-                                             &NetworkManager::Login);
-  AnswerTyped<StringGameEventListener>(networkObject, channels_.networkSendPhonePinEvent, network_,
-                                       &NetworkManager::SendPin);
-  AnswerTyped<StringStringStringGameEventListener>(networkObject, channels_.networkAuthEvent,
-                                                   network_, &NetworkManager::Auth);
+  OnlineBuilder::Inputs in;
+  in.scene = &services_.engine->scene();
+  in.channels = &channels_;
+  in.http = services_.http;
+  in.developmentServer = services_.developmentServer;
+  in.gameState = gameState_;
+  in.playerPrefs = playerPrefs_;
+  in.pool = pool_;
+  in.skins = skins_;
+  in.levels = levels_;
+  in.themes = themes_;
+  in.menuManager = menuManager_;
+  in.loadingText = menus_.loadingText;
+  in.startMenuID = startMenuID_;
+  in.messageMenuID = messageMenuID_;
+  in.syncDataMenuID = syncDataMenuID_;
+  in.blockerID = blockerID_;
+  preloader_ = &OnlineBuilder::BuildPreloader(in);
+  network_ = &OnlineBuilder::BuildNetwork(in);
 }
 
 void GameSceneBuilder::Start() {

@@ -143,10 +143,8 @@ class GameSceneBuilder {
   void BuildAudio();
   void BuildMenus();
   void BuildFlow();
-  // The preloader and its answers.
+  // The preloader and the server client (see OnlineBuilder).
   void BuildStartUp();
-  // The server client and the channels it answers.
-  void BuildNetwork();
   // Starts making the pictures of the next stage's countries ready, off the main thread, while
   // a menu is up.
   void PrefetchStageArt();
