@@ -232,16 +232,7 @@ void NetworkManager::Login(std::string_view platform, std::string_view platformU
   LoginParams params;
   params.platform = std::string(platform);
   params.platform_user_id = std::string(platformUserId);
-  engine::HttpRequest request = Request("POST", "users/login", false);
-  request.jsonBody = JsonRecord::Write(params);
-  OpenBlocker(false);
-  Send(std::move(request), false, [this](const std::string& body) {
-    if (!ReadReply<LoginResponse>(body)) {
-      return false;
-    }
-    Raise(networkSendPinSuccessEvent);
-    return true;
-  });
+  RequestPin("users/login", JsonRecord::Write(params));
 }
 
 void NetworkManager::SendPin(std::string_view phone) {
@@ -250,8 +241,12 @@ void NetworkManager::SendPin(std::string_view phone) {
   }
   SendPhonePinParams params;
   params.phone = std::string(phone);
-  engine::HttpRequest request = Request("POST", "users/phone_pin", false);
-  request.jsonBody = JsonRecord::Write(params);
+  RequestPin("users/phone_pin", JsonRecord::Write(params));
+}
+
+void NetworkManager::RequestPin(std::string_view path, std::string jsonBody) {
+  engine::HttpRequest request = Request("POST", path, false);
+  request.jsonBody = std::move(jsonBody);
   OpenBlocker(false);
   Send(std::move(request), false, [this](const std::string& body) {
     if (!ReadReply<LoginResponse>(body)) {

@@ -87,6 +87,8 @@ class NetworkManager : public engine::Component {
   using SuccessStep = std::function<bool(const std::string& body)>;
 
   void Send(engine::HttpRequest request, bool isBackground, SuccessStep onSuccess);
+  // The login and PIN requests: a foreground POST whose LoginResponse means a PIN is on its way.
+  void RequestPin(std::string_view path, std::string jsonBody);
   void Complete(const engine::HttpResponse& response, bool isBackground,
                 const SuccessStep& onSuccess);
   engine::HttpRequest Request(std::string_view method, std::string_view path, bool bearer) const;

@@ -66,11 +66,7 @@ void StyleByScript(engine::GameObject* object, const engine::FontRegistry* fonts
   std::vector<engine::UiText*> labels;
   object->GetComponentsInChildren<engine::UiText>(labels, true);
   for (engine::UiText* label : labels) {
-    const bool bold = label->font() == fonts->Get(engine::FontRole::Latin, true);
-    auto& locale = label->gameObject().AddComponent<LocaleText>();
-    locale.label = label;
-    locale.englishFontAsset = fonts->Get(engine::FontRole::Latin, bold);
-    locale.chineseFontAsset = fonts->Get(engine::FontRole::Chinese, bold);
+    LocaleText::Attach(*label, *fonts);
   }
 }
 

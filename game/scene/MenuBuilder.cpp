@@ -279,7 +279,6 @@ void MenuBuilder::StyleLabelsByScript(engine::Canvas& canvas, const engine::Font
     return;
   }
   const engine::FontRegistry& fonts = *registry;
-  const engine::Font* latinBold = fonts.Get(engine::FontRole::Latin, true);
   const engine::Font* chinese = fonts.Get(engine::FontRole::Chinese);
   const engine::Font* chineseBold = fonts.Get(engine::FontRole::Chinese, true);
   auto& listener = canvas.gameObject().AddComponent<GameEventListener>();
@@ -293,11 +292,7 @@ void MenuBuilder::StyleLabelsByScript(engine::Canvas& canvas, const engine::Font
         label->gameObject().GetComponent<LocaleText>() != nullptr) {
       continue;
     }
-    const bool bold = label->font() == latinBold;
-    auto& locale = label->gameObject().AddComponent<LocaleText>();
-    locale.label = label;
-    locale.englishFontAsset = fonts.Get(engine::FontRole::Latin, bold);
-    locale.chineseFontAsset = bold ? chineseBold : chinese;
+    LocaleText& locale = LocaleText::Attach(*label, fonts);
     listener.GetResponse().Add(&locale, &LocaleText::UpdateLocalization);
   }
 }

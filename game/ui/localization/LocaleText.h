@@ -7,6 +7,7 @@
 
 namespace engine {
 class Font;
+class FontRegistry;
 class UiText;
 }  // namespace engine
 
@@ -25,6 +26,10 @@ class LocaleText : public engine::Component {
   std::optional<TextMaterial> englishAtlasMaterial;
   const engine::Font* chineseFontAsset = nullptr;
   std::optional<TextMaterial> chineseAtlasMaterial;
+
+  // Adds one to label's object with the registry's Latin and Chinese fonts, bold where label's
+  // font is the bold Latin one.
+  static LocaleText& Attach(engine::UiText& label, const engine::FontRegistry& fonts);
 
   void OnEnable() override { UpdateLocalization(); }
   void UpdateLocalization();
