@@ -7,15 +7,7 @@
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody2D.h"
-#include "engine/render/Animator.h"
-#include "engine/render/Camera.h"
-#include "engine/render/SpriteLibrary.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/SpriteResolver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
@@ -28,32 +20,17 @@
 #include "game/core/DynamicPoolSO.h"
 #include "game/core/GameEvent.h"
 #include "game/core/GameEventListener.h"
-#include "game/core/ParticleSystemGameEventListener.h"
-#include "game/core/ParticleSystemVector3GameEventListener.h"
 #include "game/core/StringVariable.h"
-#include "game/core/Vector2BoolIntGameEventListener.h"
 #include "game/data/CountryCodeCollection.h"
 #include "game/data/PlayerPrefSO.h"
 #include "game/data/SkinCollection.h"
-#include "game/gameplay/Background.h"
-#include "game/gameplay/BackgroundItem.h"
-#include "game/gameplay/BackgroundSpawner.h"
-#include "game/gameplay/Building.h"
-#include "game/gameplay/BuildingScoreTrigger.h"
-#include "game/gameplay/BuildingSpawner.h"
 #include "game/gameplay/CameraManager.h"
 #include "game/gameplay/GameScene.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/gameplay/GameplayPhysics.h"
-#include "game/gameplay/Ground.h"
 #include "game/gameplay/InputManager.h"
-#include "game/gameplay/LeftBound.h"
-#include "game/gameplay/ParticlesEffectsManager.h"
 #include "game/gameplay/ParticlesSO.h"
-#include "game/gameplay/PlayerController.h"
 #include "game/gameplay/PlayerStateSO.h"
-#include "game/gameplay/ScoreEffect.h"
-#include "game/gameplay/SimulationWindow.h"
 #include "game/levels/CountryThemeCollectionSO.h"
 #include "game/levels/LevelCollectionSO.h"
 #include "game/levels/LevelLoader.h"
@@ -79,15 +56,7 @@ namespace game {
 namespace {
 
 using engine::GameObject;
-using engine::Vector3;
 
-// The play camera: 20 world units of view height, looking down z from in front of the row.
-constexpr float ORTHOGRAPHIC_SIZE = 10.0f;
-constexpr float CAMERA_Z = -10.0f;
-// The picture's feet stand on the capsule's bottom: the art's feet are 0.6 below its origin.
-constexpr float ART_FEET_BELOW_ORIGIN = 0.6f;
-// How far ahead of the character each backdrop row is kept filled.
-constexpr float BACKDROP_SPAWN_DISTANCE = 16.0f;
 // The sound names of sounds.json the scene uses.
 constexpr const char* BGM_SOUND = "bgm";
 
@@ -130,7 +99,7 @@ bool GameSceneBuilder::Build() {
     return false;
   }
   CreateAssets();
-  BuildWorld();
+  BuildObjects();
   built_ = true;
   return true;
 }
@@ -224,7 +193,7 @@ void GameSceneBuilder::CreateAssets() {
   syncDataMenuID_ = menuID(SYNC_DATA_MENU_ID);
 }
 
-void GameSceneBuilder::BuildWorld() {
+void GameSceneBuilder::BuildObjects() {
   engine::Engine& e = *services_.engine;
   engine::Scene& scene = e.scene();
   engine::Scene::Batch batch(scene);
@@ -234,195 +203,39 @@ void GameSceneBuilder::BuildWorld() {
     engine::Log::Warning("The scene has no physics world: nothing will fall or land");
   }
 
-  cameraObject_ = &scene.CreateObject("Main Camera");
-  cameraObject_->SetTag(engine::Camera::MAIN_CAMERA_TAG);
-  cameraObject_->transform().SetPosition({0.0f, 1.0f, CAMERA_Z});
-  camera_ = &cameraObject_->AddComponent<engine::Camera>();
-  camera_->SetOrthographicSize(ORTHOGRAPHIC_SIZE);
-
-  // The ground and the left bound ride with the camera, so a fall anywhere along the row ends
-  // on the ground and the view's left edge stays closed; a new screen size places them anew.
-  const engine::Sprite* groundSprite = art_->WorldSprite("ground");
-  GameObject& groundObject = scene.CreateObject("Ground", &cameraObject_->transform());
-  groundObject.SetTag(std::string(Ground::GROUND_TAG));
-  groundObject.AddComponent<engine::BoxCollider2D>();
-  groundObject.AddComponent<engine::SpriteRenderer>().SetSprite(groundSprite);
-  auto& ground = groundObject.AddComponent<Ground>();
-  Answer(groundObject, channels_.resolutionChangedEvent, &ground, &Ground::Init);
-  GameObject& boundObject = scene.CreateObject("LeftBound", &cameraObject_->transform());
-  boundObject.SetTag(std::string(LeftBound::LEFT_BOUND_TAG));
-  boundObject.AddComponent<engine::BoxCollider2D>();
-  auto& bound = boundObject.AddComponent<LeftBound>();
-  Answer(boundObject, channels_.resolutionChangedEvent, &bound, &LeftBound::Init);
-
+  const WorldBuilder::Inputs world = WorldInputs();
+  world_ = WorldBuilder::BuildCamera(world);
   // The localization service lives in the scene; the menus ask it for their texts.
   scene.CreateObject("LocalizationService").AddComponent<LocalizationService>();
-
-  BuildPlayer();
-
-  cameraManager_ = &cameraObject_->AddComponent<CameraManager>();
-  cameraManager_->gameStateSO = gameState_;
-  cameraManager_->resolutionChangedEvent = channels_.resolutionChangedEvent;
-  cameraManager_->followTransform = &player_->transform();
-
-  flag_ = &scene.CreateObject("Flag");
-  auto& flagPicture = flag_->AddComponent<engine::SpriteRenderer>();
-  flagPicture.SetSprite(art_->WorldSprite("flag"));
-  flagPicture.SetSortingOrder(manifest_->SortingOrder("flag"));
-
-  GameObject& spawnerObject = scene.CreateObject("BuildingSpawner");
-  buildingSpawner_ = &spawnerObject.AddComponent<BuildingSpawner>();
-  buildingSpawner_->dynamicPoolSO = pool_;
-  buildingSpawner_->levelCollectionSO = levels_;
-  buildingSpawner_->gameStateSO = gameState_;
-  buildingSpawner_->flag = flag_;
-  Answer(spawnerObject, channels_.gamePrepareStartEvent, buildingSpawner_, &BuildingSpawner::Init);
-  simulationWindow_ = &spawnerObject.AddComponent<SimulationWindow>();
-  simulationWindow_->followTransform = &player_->transform();
-  simulationWindow_->buildingSpawner = buildingSpawner_;
+  WorldBuilder::BuildPlayer(world, world_);
+  WorldBuilder::BuildStage(world, world_);
 
   GameObject& inputObject = scene.CreateObject("InputManager");
   auto& input = inputObject.AddComponent<InputManager>();
   input.mouseDownEvent = channels_.mouseDownEvent;
   input.mouseUpEvent = channels_.mouseUpEvent;
 
-  BuildScenery();
+  WorldBuilder::BuildScenery(world);
   BuildAudio();
   BuildMenus();
   BuildFlow();
   BuildStartUp();
 }
 
-void GameSceneBuilder::BuildPlayer() {
-  engine::Engine& e = *services_.engine;
-  engine::Scene& scene = e.scene();
-  engine::AssetRegistry& assets = e.assets();
-  rig_ = CharacterRig::Build(assets, *art_);
-  for (const std::string& label : rig_.skins) {
-    rig_.AddSkin(*art_, label);
-  }
-
-  player_ = &scene.CreateObject("Player");
-  player_->SetTag("Player");
-  playerBody_ = &player_->AddComponent<engine::RigidBody2D>();
-  playerCapsule_ = &player_->AddComponent<engine::CapsuleCollider2D>();
-  GameplayPhysics::ApplyToPlayer(*playerBody_, *playerCapsule_);
-  player_->AddComponent<engine::SpriteLibrary>().SetSpriteLibraryAsset(rig_.library);
-  auto& animator = player_->AddComponent<engine::Animator>();
-  animator.SetController(rig_.controller);
-
-  // The picture: the parts of the rig under one object that turns toward the flight.
-  GameObject& avatar =
-      scene.CreateObject(std::string(CharacterRig::AVATAR_NAME), &player_->transform());
-  const float feetBelowOrigin = playerCapsule_->size().y * 0.5f - playerCapsule_->offset().y;
-  avatar.transform().SetLocalPosition({0.0f, ART_FEET_BELOW_ORIGIN - feetBelowOrigin, 0.0f});
-  const int characterOrder = manifest_->SortingOrder("character");
-  // In the first skin until the character is set up for a run and dressed in the worn one.
-  const std::string skin = rig_.skins.empty() ? std::string() : rig_.skins.front();
-  for (const CharacterRig::Part& part : rig_.parts) {
-    GameObject& piece = scene.CreateObject(part.category, &avatar.transform());
-    piece.transform().SetLocalPosition({part.rest.x, part.rest.y, 0.0f});
-    piece.AddComponent<engine::SpriteRenderer>().SetSortingOrder(characterOrder + part.order);
-    piece.AddComponent<engine::SpriteResolver>().SetCategoryAndLabel(part.category, skin);
-  }
-  playerSkin_ = &player_->AddComponent<PlayerSkin>();
-  playerSkin_->playerPrefSO = playerPrefs_;
-  playerSkin_->skinCollection = skins_;
-  playerSkin_->bodiesWithSkins = {&avatar};
-
-  playerController_ = &player_->AddComponent<PlayerController>();
-
-  PlayerController& c = *playerController_;
-  c.gameOverEvent = channels_.gameOverEvent;
-  c.levelCompleteEvent = channels_.levelCompleteEvent;
-  c.updateScoreEvent = channels_.updateScoreEvent;
-  c.spawnScoreEffectEvent = channels_.spawnScoreEffectEvent;
-  c.playParticleEffectEvent = channels_.playParticleEffectEvent;
-  c.stopParticleEffectEvent = channels_.stopParticleEffectEvent;
-  c.playSfxEvent = channels_.playSfxEvent;
-  c.stopSfxEvent = channels_.stopSfxEvent;
-  c.gameStateSO = gameState_;
-  c.playerStateSO = playerState_;
-  c.jumpSoundEffectSO = assets.Find<AudioSO>("jump");
-  c.landSoundEffectSO = assets.Find<AudioSO>("landing");
-  c.chargeSoundEffectSO = assets.Find<AudioSO>("charge");
-  c.deathSoundEffectSO = assets.Find<AudioSO>("death");
-  c.winSoundEffectSO = assets.Find<AudioSO>("win");
-  c.avatarImage = &avatar;
-  c.animator = &animator;
-  c.rb = playerBody_;
-  c.capsuleCollider2D = playerCapsule_;
-  c.jumpParticle = assets.Find<engine::Template>("particle/jump");
-  c.landParticle = assets.Find<engine::Template>("particle/land");
-  c.chargeJumpParticle = assets.Find<engine::Template>("particle/charge");
-  c.jumpTrailParticle = assets.Find<engine::Template>("particle/trail");
-  c.playerSkin.Add(playerSkin_, &PlayerSkin::UpdateSkin);
-  AnswerTyped<Vector2BoolIntGameEventListener>(
-      *player_, channels_.mouseDownEvent, playerController_, &PlayerController::OnMouseDownEvent);
-  AnswerTyped<Vector2BoolIntGameEventListener>(*player_, channels_.mouseUpEvent, playerController_,
-                                               &PlayerController::OnMouseUpEvent);
-
-  // The score trigger rides with the character, reaching a little below its feet so that it
-  // meets the roof the capsule lands on.
-  GameObject& sensor = scene.CreateObject("ScoreTrigger", &player_->transform());
-  auto& area = sensor.AddComponent<engine::BoxCollider2D>();
-  area.SetSize(GameplayPhysics::SCORE_TRIGGER_SIZE);
-  area.SetOffset(GameplayPhysics::SCORE_TRIGGER_OFFSET);
-  area.SetIsTrigger(true);
-  auto& trigger = sensor.AddComponent<BuildingScoreTrigger>();
-  trigger.playerController = playerController_;
-  trigger.playerStateSO = playerState_;
-  trigger.gameStateSO = gameState_;
-  trigger.spawnScoreEffectEvent = channels_.spawnScoreEffectEvent;
-  trigger.updateScoreEvent = channels_.updateScoreEvent;
-  player_->SetActive(false);
-}
-
-void GameSceneBuilder::BuildScenery() {
-  engine::Engine& e = *services_.engine;
-  engine::Scene& scene = e.scene();
-  engine::AssetRegistry& assets = e.assets();
-
-  GameObject& backgroundObject = scene.CreateObject("Background");
-  auto& background = backgroundObject.AddComponent<Background>();
-  background.gameStateSO = gameState_;
-  background.levelCollectionSO = levels_;
-  for (const ManifestSprite& entry : manifest_->sprites()) {
-    if (entry.kind != "background") {
-      continue;
-    }
-    if (const auto* tpl = assets.Find<engine::Template>(entry.name)) {
-      const engine::TemplateOf<BackgroundItem> picture(tpl);
-      if (BackgroundItem* item = picture.Instantiate(scene, &backgroundObject.transform())) {
-        background.backgroundItems.push_back(item);
-      }
-    }
-  }
-  Answer(backgroundObject, channels_.gamePrepareStartEvent, &background,
-         &Background::ChangeBgSprite);
-
-  for (BackdropType kind : {BackdropType::Landmark, BackdropType::Building,
-                            BackdropType::BackBuilding, BackdropType::Cloud, BackdropType::Tree}) {
-    GameObject& row = scene.CreateObject("BackdropSpawner " + std::string(BackdropTypeName(kind)));
-    auto& spawner = row.AddComponent<BackgroundSpawner>();
-    spawner.dynamicPoolSO = pool_;
-    spawner.playerStateSO = playerState_;
-    spawner.gameStateSO = gameState_;
-    spawner.levelCollectionSO = levels_;
-    spawner.backdropType = kind;
-    spawner.spawnDistance = BACKDROP_SPAWN_DISTANCE;
-    Answer(row, channels_.gamePrepareStartEvent, &spawner, &BackgroundSpawner::OnStartGameListened);
-  }
-
-  GameObject& effects = scene.CreateObject("ParticlesEffectsManager");
-  auto& manager = effects.AddComponent<ParticlesEffectsManager>();
-  manager.dynamicPoolSO = pool_;
-  manager.poolHolder = &effects;
-  AnswerTyped<ParticleSystemVector3GameEventListener>(effects, channels_.playParticleEffectEvent,
-                                                      &manager,
-                                                      &ParticlesEffectsManager::SpawnParticles);
-  AnswerTyped<ParticleSystemGameEventListener>(effects, channels_.stopParticleEffectEvent, &manager,
-                                               &ParticlesEffectsManager::StopParticles);
+WorldBuilder::Inputs GameSceneBuilder::WorldInputs() const {
+  WorldBuilder::Inputs in;
+  in.scene = &services_.engine->scene();
+  in.assets = &services_.engine->assets();
+  in.channels = &channels_;
+  in.art = art_.get();
+  in.manifest = &*manifest_;
+  in.gameState = gameState_;
+  in.playerState = playerState_;
+  in.playerPrefs = playerPrefs_;
+  in.skins = skins_;
+  in.levels = levels_;
+  in.pool = pool_;
+  return in;
 }
 
 void GameSceneBuilder::BuildAudio() {
@@ -504,8 +317,8 @@ void GameSceneBuilder::BuildFlow() {
   g.networkSaveMeEvent = channels_.networkSaveMeEvent;
   g.gamePrepareStartEvent = channels_.gamePrepareStartEvent;
   g.mouseDownEvent = channels_.mouseDownEvent;
-  g.playerController = playerController_;
-  g.cameraManager = cameraManager_;
+  g.playerController = world_.playerController;
+  g.cameraManager = world_.cameraManager;
   Answer(flowObject, gameScene_,
          {{channels_.gameStartEvent, &GameScene::GameStart},
           {channels_.gamePendingEvent, &GameScene::GamePending},
@@ -516,7 +329,7 @@ void GameSceneBuilder::BuildFlow() {
           // Raised once at start-up, after the managers' init: the menus are registered by then.
           {channels_.enterSceneEvent, &GameScene::Init}});
   // A skin put on in the gacha shows on the character behind the menus at once.
-  Answer(flowObject, channels_.refreshPlayerInfoEvent, playerSkin_, &PlayerSkin::UpdateSkin);
+  Answer(flowObject, channels_.refreshPlayerInfoEvent, world_.playerSkin, &PlayerSkin::UpdateSkin);
   // The start menu and the level-complete menu come up on these: the pictures of the stage to
   // be played next are made while they are up rather than when it is laid out.
   for (GameEvent* menuUp : {channels_.enterSceneEvent, channels_.levelCompleteEvent}) {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game/levels/SpriteManifest.h"
-#include "game/scene/CharacterRig.h"
 #include "game/scene/MenuLayout.h"
 #include "game/scene/SceneChannels.h"
+#include "game/scene/WorldBuilder.h"
 
 namespace engine {
 class AudioSystem;
@@ -117,14 +117,14 @@ class GameSceneBuilder {
   PlayerStateSO& playerState() const { return *playerState_; }
   PlayerPrefSO& playerPrefs() const { return *playerPrefs_; }
   LevelCollectionSO& levels() const { return *levels_; }
-  BuildingSpawner& buildingSpawner() const { return *buildingSpawner_; }
-  PlayerController& playerController() const { return *playerController_; }
-  engine::GameObject& player() const { return *player_; }
-  engine::RigidBody2D& playerBody() const { return *playerBody_; }
-  engine::CapsuleCollider2D& playerCapsule() const { return *playerCapsule_; }
-  engine::Camera& camera() const { return *camera_; }
-  CameraManager& cameraManager() const { return *cameraManager_; }
-  SimulationWindow& simulationWindow() const { return *simulationWindow_; }
+  BuildingSpawner& buildingSpawner() const { return *world_.buildingSpawner; }
+  PlayerController& playerController() const { return *world_.playerController; }
+  engine::GameObject& player() const { return *world_.player; }
+  engine::RigidBody2D& playerBody() const { return *world_.playerBody; }
+  engine::CapsuleCollider2D& playerCapsule() const { return *world_.playerCapsule; }
+  engine::Camera& camera() const { return *world_.camera; }
+  CameraManager& cameraManager() const { return *world_.cameraManager; }
+  SimulationWindow& simulationWindow() const { return *world_.simulationWindow; }
   MenuManager& menuManager() const { return *menuManager_; }
   const MenuLayout& menus() const { return menus_; }
   AudioManager* audioManager() const { return audioManager_; }
@@ -132,14 +132,15 @@ class GameSceneBuilder {
   const SpriteManifest& manifest() const { return *manifest_; }
   const SkinCollection& skins() const { return *skins_; }
   // Dresses the character of play.
-  const PlayerSkin& playerSkin() const { return *playerSkin_; }
+  const PlayerSkin& playerSkin() const { return *world_.playerSkin; }
 
  private:
   bool LoadData();
   void CreateAssets();
-  void BuildWorld();
-  void BuildPlayer();
-  void BuildScenery();
+  // Every object of the scene, in one batch; the world and the character by WorldBuilder.
+  void BuildObjects();
+  // What the world's builder is given, the same for each of its calls.
+  WorldBuilder::Inputs WorldInputs() const;
   void BuildAudio();
   void BuildMenus();
   void BuildFlow();
@@ -156,7 +157,6 @@ class GameSceneBuilder {
 
   std::optional<SpriteManifest> manifest_;
   std::unique_ptr<ArtLoader> art_;
-  CharacterRig rig_;
   SceneChannels channels_;
   MenuLayout menus_;
   std::unique_ptr<PlayerPrefRecordStore> recordStore_;
@@ -184,17 +184,7 @@ class GameSceneBuilder {
   // The account menu's country list, read and checked with the authored data.
   std::string countryCodes_;
 
-  engine::GameObject* cameraObject_ = nullptr;
-  engine::Camera* camera_ = nullptr;
-  CameraManager* cameraManager_ = nullptr;
-  engine::GameObject* player_ = nullptr;
-  engine::RigidBody2D* playerBody_ = nullptr;
-  engine::CapsuleCollider2D* playerCapsule_ = nullptr;
-  PlayerController* playerController_ = nullptr;
-  PlayerSkin* playerSkin_ = nullptr;
-  BuildingSpawner* buildingSpawner_ = nullptr;
-  SimulationWindow* simulationWindow_ = nullptr;
-  engine::GameObject* flag_ = nullptr;
+  WorldBuilder::World world_;
   GameScene* gameScene_ = nullptr;
   MenuManager* menuManager_ = nullptr;
   Preloader* preloader_ = nullptr;
