@@ -1,7 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/app/Engine.h"
 #include "engine/input/Input.h"
@@ -113,9 +112,8 @@ void WalkCanvas(Canvas& canvas, ScreenSize screen, Visitor& v) {
   v.End();
 }
 
-template <class HitT>
 struct HitVisitor {
-  std::vector<HitT>& hits;
+  std::vector<UiHit>& hits;
   float scale = 1.0f;
 
   void Begin(float s, const UiRect& /*canvas*/) { scale = s; }
@@ -132,8 +130,8 @@ struct HitVisitor {
       if (r.empty()) {
         continue;
       }
-      hits.push_back(HitT{r.x * scale, r.y * scale, r.xMax() * scale, r.yMax() * scale, scale, b,
-                          state.selectable, state.scroll});
+      hits.push_back(UiHit{r.x * scale, r.y * scale, r.xMax() * scale, r.yMax() * scale, scale, b,
+                           state.selectable, state.scroll});
     }
   }
 };
@@ -242,9 +240,9 @@ const std::vector<Canvas*>& UiSystem::RootCanvases() {
   return roots_;
 }
 
-void UiSystem::TakeSnapshot(std::vector<Hit>& out) {
+void UiSystem::TakeSnapshot(std::vector<UiHit>& out) {
   out.clear();
-  HitVisitor<Hit> visitor{out};
+  HitVisitor visitor{out};
   const ScreenSize screen = engine_.screen();
   for (Canvas* c : RootCanvases()) {
     WalkCanvas(*c, screen, visitor);
@@ -260,17 +258,8 @@ void UiSystem::UpdateLayout() {
   BeginFrame(engine_);
 }
 
-const UiSystem::Hit* UiSystem::TopHit(const std::vector<Hit>& hits, Vector2 p) const {
-  for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
-    if (p.x >= it->x0 && p.x < it->x1 && p.y >= it->y0 && p.y < it->y1 && it->target) {
-      return &*it;
-    }
-  }
-  return nullptr;
-}
-
 bool UiSystem::IsPointerOverUI(Vector2 screenPosition) const {
-  return TopHit(snapshot_, screenPosition) != nullptr;
+  return UiHit::Top(snapshot_, screenPosition) != nullptr;
 }
 
 bool UiSystem::IsPointerOverUI(int touchIndex) const {
@@ -282,7 +271,7 @@ bool UiSystem::IsPointerOverUI(int touchIndex) const {
 }
 
 Selectable* UiSystem::WidgetAt(Vector2 screenPosition) const {
-  const Hit* hit = TopHit(snapshot_, screenPosition);
+  const UiHit* hit = UiHit::Top(snapshot_, screenPosition);
   return hit != nullptr ? hit->selectable.get() : nullptr;
 }
 
@@ -291,24 +280,12 @@ void UiSystem::AfterUpdate(Engine& /*engine*/) {
   if (input == nullptr) {
     return;
   }
-  for (int i = 0; i < input->touchCount(); ++i) {
-    const Touch touch = input->GetTouch(i);
-    HandleTouch(touch.fingerId, touch.position, static_cast<int>(touch.phase));
-  }
-  // A finger the input no longer reports (the system took every touch away) lets go.
-  for (std::size_t k = 0; k < presses_.size();) {
-    bool present = false;
-    for (int i = 0; i < input->touchCount() && !present; ++i) {
-      present = input->GetTouch(i).fingerId == presses_[k].fingerId;
+  // A press anywhere but on the focused field takes the focus from it.
+  pointer_.Route(*input, snapshot_, [this](Selectable* pressed) {
+    if (InputField* f = focused_.get(); f != nullptr && pressed != f) {
+      ClearFocus();
     }
-    if (present) {
-      ++k;
-      continue;
-    }
-    Press gone = presses_[k];
-    presses_.erase(presses_.begin() + static_cast<std::ptrdiff_t>(k));
-    ReleasePress(gone, gone.last, false);
-  }
+  });
 
   InputField* field = focused_.get();
   if (field == nullptr || !field->IsInteractableNow()) {
@@ -323,105 +300,6 @@ void UiSystem::AfterUpdate(Engine& /*engine*/) {
       break;
     }
     field->ApplyInput(e);
-  }
-}
-
-void UiSystem::HandleTouch(int fingerId, Vector2 position, int phaseValue) {
-  const auto phase = static_cast<TouchPhase>(phaseValue);
-  auto find = [&]() -> Press* {
-    for (Press& p : presses_) {
-      if (p.fingerId == fingerId) {
-        return &p;
-      }
-    }
-    return nullptr;
-  };
-  auto take = [&]() {
-    for (std::size_t k = 0; k < presses_.size(); ++k) {
-      if (presses_[k].fingerId == fingerId) {
-        Press p = presses_[k];
-        presses_.erase(presses_.begin() + static_cast<std::ptrdiff_t>(k));
-        return std::optional<Press>(p);
-      }
-    }
-    return std::optional<Press>();
-  };
-  switch (phase) {
-    case TouchPhase::Began: {
-      if (auto stale = take()) {
-        ReleasePress(*stale, position, false);
-      }
-      const Hit* hit = TopHit(snapshot_, position);
-      if (InputField* f = focused_.get();
-          f != nullptr && (hit == nullptr || hit->selectable.get() != f)) {
-        ClearFocus();
-      }
-      if (hit == nullptr) {
-        return;
-      }
-      Press press{fingerId, hit->selectable, hit->scroll, position, position, hit->scale, false};
-      presses_.push_back(press);
-      if (Selectable* s = press.selectable.get()) {
-        s->PointerDown({fingerId, position, position / press.scale});
-      }
-      return;
-    }
-    case TouchPhase::Moved:
-    case TouchPhase::Stationary: {
-      Press* p = find();
-      if (p == nullptr) {
-        return;
-      }
-      ScrollView* scroll = p->scroll.get();
-      if (!p->dragging && scroll != nullptr &&
-          std::abs(position.y - p->start.y) / p->scale > ScrollView::DRAG_THRESHOLD) {
-        p->dragging = true;
-        if (Selectable* s = p->selectable.get()) {
-          s->PointerUp({fingerId, position, position / p->scale});
-        }
-        p->selectable = nullptr;
-        p->last = p->start;  // the content follows the finger from where it pressed
-        scroll->BeginDrag();
-      }
-      if (p->dragging && scroll != nullptr) {
-        scroll->Drag((position.y - p->last.y) / p->scale);
-      }
-      p->last = position;
-      return;
-    }
-    case TouchPhase::Ended:
-      if (auto p = take()) {
-        ReleasePress(*p, position, true);
-      }
-      return;
-    case TouchPhase::Canceled:
-      if (auto p = take()) {
-        ReleasePress(*p, position, false);
-      }
-      return;
-  }
-}
-
-void UiSystem::ReleasePress(Press& press, Vector2 position, bool click) {
-  if (press.dragging) {
-    if (ScrollView* scroll = press.scroll.get()) {
-      scroll->EndDrag();
-    }
-    return;
-  }
-  Selectable* s = press.selectable.get();
-  if (s == nullptr) {
-    return;
-  }
-  const UiPointerEvent event{press.fingerId, position, position / press.scale};
-  s->PointerUp(event);
-  if (!click) {
-    return;
-  }
-  // The release must land on the widget that was pressed, as the UI stood at the frame's start.
-  const Hit* hit = TopHit(snapshot_, position);
-  if (hit != nullptr && hit->selectable.get() == s) {
-    s->Click(event);
   }
 }
 
@@ -475,7 +353,7 @@ void UiSystem::Render(Engine& /*engine*/) {
 std::vector<UiSystem::WidgetInfo> UiSystem::ListWidgets() {
   struct Visitor {
     std::vector<WidgetInfo>& widgets;
-    HitVisitor<Hit> hits;
+    HitVisitor hits;
     float scale = 1.0f;
     void Begin(float s, const UiRect& canvas) {
       scale = s;
@@ -499,15 +377,15 @@ std::vector<UiSystem::WidgetInfo> UiSystem::ListWidgets() {
     }
   };
   std::vector<WidgetInfo> widgets;
-  std::vector<Hit> hits;
-  Visitor visitor{widgets, HitVisitor<Hit>{hits}};
+  std::vector<UiHit> hits;
+  Visitor visitor{widgets, HitVisitor{hits}};
   const ScreenSize screen = engine_.screen();
   for (Canvas* c : RootCanvases()) {
     WalkCanvas(*c, screen, visitor);
   }
   for (WidgetInfo& w : widgets) {
-    const Hit* top =
-        TopHit(hits, {w.rect.x + w.rect.width * 0.5f, w.rect.y + w.rect.height * 0.5f});
+    const UiHit* top =
+        UiHit::Top(hits, {w.rect.x + w.rect.width * 0.5f, w.rect.y + w.rect.height * 0.5f});
     w.reachable = top != nullptr && top->selectable.get() == w.widget;
   }
   return widgets;

@@ -9,6 +9,8 @@
 #include "engine/math/Vector2.h"
 #include "engine/render/ScreenRect.h"
 #include "engine/ui/UiBehaviour.h"
+#include "engine/ui/UiHit.h"
+#include "engine/ui/UiPointerRouter.h"
 
 namespace engine {
 
@@ -22,8 +24,9 @@ class UiGraphic;
 // The UI's part of the frame, for every canvas of the engine:
 //   BeginFrame   lays the canvases out and takes the hit snapshot: the rectangles that take
 //                touches, as the UI stands before anything of this frame runs;
-//   AfterUpdate  hands this frame's touches (engine Input) to the widgets: presses, clicks,
-//                scroll drags, focus; then the typed text to the focused input field;
+//   AfterUpdate  hands this frame's touches (engine Input) to the widgets (UiPointerRouter):
+//                presses, clicks, scroll drags, focus; then the typed text to the focused
+//                input field;
 //   Render       lays out and draws every canvas over the world (its place in the frame comes
 //                after the RenderSystem's), elements in sibling order, depth first.
 // Inactive objects and disabled components neither draw nor take touches.
@@ -91,33 +94,13 @@ class UiSystem : public EngineSystem {
   const Stats& lastFrame() const { return stats_; }
 
  private:
-  struct Hit {
-    float x0, y0, x1, y1;  // screen pixels
-    float scale;
-    UiRef<UiBehaviour> target;
-    UiRef<Selectable> selectable;
-    UiRef<ScrollView> scroll;
-  };
-  struct Press {
-    int fingerId;
-    UiRef<Selectable> selectable;
-    UiRef<ScrollView> scroll;
-    Vector2 start;
-    Vector2 last;
-    float scale;
-    bool dragging;
-  };
-
   const std::vector<Canvas*>& RootCanvases();
-  void TakeSnapshot(std::vector<Hit>& out);
-  const Hit* TopHit(const std::vector<Hit>& hits, Vector2 screen) const;
-  void HandleTouch(int fingerId, Vector2 position, int phase);
-  void ReleasePress(Press& press, Vector2 position, bool click);
+  void TakeSnapshot(std::vector<UiHit>& out);
 
   Engine& engine_;
   std::vector<Canvas*> roots_;
-  std::vector<Hit> snapshot_;
-  std::vector<Press> presses_;
+  std::vector<UiHit> snapshot_;
+  UiPointerRouter pointer_;
   UiRef<InputField> focused_;
   bool textInputStarted_ = false;
   Stats stats_;
