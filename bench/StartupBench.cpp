@@ -1,23 +1,28 @@
-// Start-up and stage entry against a bare SDL start, in one run.
+// Start-up, stage entry and frames in a window, in one run.
 //
-// Bare SDL start: a process that starts the same SDL subsystems as a headless game (dummy video,
-// events), opens the game's Latin font, makes a 1080 × 1920 software target and draws one frame.
-// Game start: `skyleap --headless --screen 1080x1920` running a script of one `quit`, first with
-// an empty raster cache (the first-ever start), then warm. Stage entry: in this process, the
-// game headless at 1080 × 1920 on the warm cache, each stage 1–31 made current and laid out as
-// the console's `stage N` does, plus the frame after it; twice, the second pass finding every
-// picture in memory. Wall times; medians of several runs where it says so.
+// Starts, each timed to the first frame (the first line the program prints after it) and to the
+// exit: the bare SDL start (BareSdlStart: SDL's video and events on the dummy driver, the game's
+// Latin font, a 1080 × 1920 software target, one frame), the same program linked with every
+// library the game loads, `skyleap --version` (the game loading its libraries and nothing else),
+// and `skyleap --headless --screen 1080x1920` running `state` and `quit`, first with an empty
+// raster cache (the first-ever start), then warm. Stage entry: in this process, the game headless
+// at 1080 × 1920 on the warm cache, each stage 1–31 made current and laid out as the console's
+// `stage N` does, plus the frame after it; twice, the second pass finding every picture in
+// memory. Window: when Xvfb is installed, the game in a window enters stages 1–31 twice, playing
+// each for 20 frames, and `state` gives the longest frame of each; the game runs twice, the first
+// filling the cache at the window's scale. Wall times; medians of several runs where it says so.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,7 +31,6 @@
 #include "apps/skyleap/LaunchOptions.h"
 #include "apps/skyleap/Platform.h"
 #include "engine/core/Log.h"
-#include "engine/ui/FontRegistry.h"
 #include "game/core/GameEvent.h"
 #include "game/gameplay/GameStateSO.h"
 #include "game/scene/GameSceneBuilder.h"
@@ -50,52 +54,72 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-int BareStart() {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0) {
-    return 1;
-  }
-  // Where the game finds its Latin font on Debian.
-  const std::string fontPath =
-      std::string("/usr/share/fonts/truetype/dejavu/") + engine::FontRegistry::LATIN_REGULAR;
-  TTF_Font* font = TTF_OpenFont(fontPath.c_str(), 48);
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = target != nullptr ? SDL_CreateSoftwareRenderer(target) : nullptr;
-  if (font == nullptr || renderer == nullptr) {
-    return 1;
-  }
-  SDL_SetRenderDrawColor(renderer, 16, 16, 48, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(target);
-  TTF_CloseFont(font);
-  TTF_Quit();
-  SDL_Quit();
-  return 0;
-}
+struct Timing {
+  double firstLineMs = -1.0;  // until the child's first line of output
+  double exitMs = -1.0;       // until it exited; both negative when it failed
+};
 
-// Wall time of a child process from spawn to exit, in ms; negative when it failed.
-double TimeProcess(const std::vector<std::string>& args) {
+// Wall times of a child process from spawn to its first line on stdout and to its exit; what it
+// printed is kept in output when one is given.
+Timing TimeProcess(const std::vector<std::string>& args, std::string* output = nullptr) {
   std::vector<char*> argv;
   for (const std::string& arg : args) {
     argv.push_back(const_cast<char*>(arg.c_str()));
   }
   argv.push_back(nullptr);
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    return {};
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   const Clock::time_point start = Clock::now();
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  Timing timing;
+  char buffer[4096];
+  ssize_t got = 0;
+  while (spawned == 0 && (got = read(out[0], buffer, sizeof buffer)) != 0) {
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      break;
+    }
+    if (output != nullptr) {
+      output->append(buffer, static_cast<std::size_t>(got));
+    }
+    if (timing.firstLineMs < 0 && std::memchr(buffer, '\n', static_cast<std::size_t>(got))) {
+      timing.firstLineMs = MsSince(start);
+    }
+  }
+  close(out[0]);
   int status = 0;
   if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0) {
-    return -1.0;
+    return {};
   }
-  return MsSince(start);
+  timing.exitMs = MsSince(start);
+  return timing;
+}
+
+// Medians of REPEATS runs; negative when any run failed.
+Timing MedianRun(const std::vector<std::string>& args) {
+  std::vector<double> first;
+  std::vector<double> exit;
+  for (int i = 0; i < REPEATS; ++i) {
+    const Timing run = TimeProcess(args);
+    if (run.exitMs < 0) {
+      return {};
+    }
+    first.push_back(run.firstLineMs);
+    exit.push_back(run.exitMs);
+  }
+  return {Median(first), Median(exit)};
 }
 
 struct StagePass {
@@ -129,44 +153,151 @@ std::vector<StagePass> EnterStages(const std::filesystem::path& dataDir) {
   return passes;
 }
 
+// An X server of this run's own on a free display (Xvfb picks it), stopped by its pid.
+struct VirtualDisplay {
+  pid_t pid = -1;
+  std::string name;  // ":N", empty when none could be started
+};
+
+VirtualDisplay StartVirtualDisplay() {
+  VirtualDisplay display;
+  int fd[2];
+  if (!std::filesystem::exists("/usr/bin/Xvfb") || pipe(fd) != 0) {
+    return display;
+  }
+  // Tall enough that the game's 9:16 window comes out near the headless 1080 × 1920.
+  const std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", "3",  "-screen", "0",
+                                         "1200x2100x24",  "-nolisten",  "tcp"};
+  std::vector<char*> argv;
+  for (const std::string& arg : args) {
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  }
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fd[1], 3);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const int spawned = posix_spawn(&display.pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fd[1]);
+  std::string number;
+  char c = 0;
+  while (spawned == 0 && read(fd[0], &c, 1) == 1 && c != '\n') {
+    number += c;
+  }
+  close(fd[0]);
+  if (spawned != 0) {
+    display.pid = -1;
+  } else if (!number.empty()) {
+    display.name = ":" + number;
+  }
+  return display;
+}
+
+void StopVirtualDisplay(const VirtualDisplay& display) {
+  if (display.pid > 0) {
+    kill(display.pid, SIGTERM);
+    waitpid(display.pid, nullptr, 0);
+  }
+}
+
+// The "max" of every state line's frame_ms, in order.
+std::vector<double> LongestFrames(const std::string& output) {
+  std::vector<double> frames;
+  for (std::size_t at = output.find("\"frame_ms\""); at != std::string::npos;
+       at = output.find("\"frame_ms\"", at + 1)) {
+    const std::size_t max = output.find("\"max\":", at);
+    if (max == std::string::npos) {
+      break;
+    }
+    frames.push_back(std::strtod(output.c_str() + max + 6, nullptr));
+  }
+  return frames;
+}
+
+// In a window: the start, then stages 1–31 entered and played for a moment, twice, with the
+// longest frame of each stage read from `state`. The game's first run in a window fills the
+// cache at the window's scale, so it runs twice.
+void WindowPasses(const std::filesystem::path& root) {
+  const VirtualDisplay display = StartVirtualDisplay();
+  if (display.name.empty()) {
+    std::printf("window passes skipped: no Xvfb here\n");
+    StopVirtualDisplay(display);
+    return;
+  }
+  const std::filesystem::path script = root / "window.txt";
+  {
+    std::ofstream out(script);
+    out << "step 30\nstate\n";
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int stage = 0; stage < STAGES; ++stage) {
+        out << "stage " << stage << "\nstep 20\nstate\n";
+      }
+    }
+    out << "quit\n";
+  }
+  setenv("DISPLAY", display.name.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::vector<std::string> game = {SKYLEAP_GAME_BINARY, "--data-dir",
+                                         (root / "window").string(), "--script", script.string()};
+  const char* runs[] = {"first run in a window", "second run in a window"};
+  for (const char* run : runs) {
+    std::string output;
+    const Timing timing = TimeProcess(game, &output);
+    const std::vector<double> frames = LongestFrames(output);
+    if (timing.exitMs < 0 || frames.size() != 1 + 2 * STAGES) {
+      std::printf("%s: the game did not finish its script\n", run);
+      break;
+    }
+    std::printf("%s: longest start frame %.1f ms", run, frames[0]);
+    for (int pass = 0; pass < 2; ++pass) {
+      const auto begin = frames.begin() + 1 + pass * STAGES;
+      const auto worst = std::max_element(begin, begin + STAGES);
+      std::printf("; pass %d longest %.1f ms (stage %d)", pass + 1, *worst,
+                  static_cast<int>(worst - begin) + 1);
+    }
+    std::printf(" (target <= 33 on the second run)\n");
+  }
+  StopVirtualDisplay(display);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--bare") {
-    return BareStart();
-  }
+int main() {
   char folder[] = "/tmp/skyleap-startup-XXXXXX";
   if (mkdtemp(folder) == nullptr) {
     return 1;
   }
   const std::filesystem::path root = folder;
-  const std::filesystem::path script = root / "quit.txt";
-  std::ofstream(script) << "quit\n";
+  const std::filesystem::path script = root / "start.txt";
+  // The first `state` line comes after the first frame: the game has started.
+  std::ofstream(script) << "state\nquit\n";
   // A raster cache of this run's own, empty at first: the first start is the first-ever one.
   setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
   const std::vector<std::string> game = {
       SKYLEAP_GAME_BINARY,      "--headless", "--screen",     "1080x1920", "--data-dir",
       (root / "data").string(), "--script",   script.string()};
-  std::vector<double> bare;
-  for (int i = 0; i < REPEATS; ++i) {
-    bare.push_back(TimeProcess({"/proc/self/exe", "--bare"}));
-  }
-  const double firstStart = TimeProcess(game);
-  std::vector<double> warm;
-  for (int i = 0; i < REPEATS; ++i) {
-    warm.push_back(TimeProcess(game));
-  }
-  if (*std::min_element(bare.begin(), bare.end()) < 0 || firstStart < 0 ||
-      *std::min_element(warm.begin(), warm.end()) < 0) {
+  const Timing bare = MedianRun({BARE_SDL_START});
+  const Timing bareLinked = MedianRun({BARE_SDL_START_LINKED});
+  const Timing loadOnly = MedianRun({SKYLEAP_GAME_BINARY, "--version"});
+  const Timing firstStart = TimeProcess(game);
+  const Timing warm = MedianRun(game);
+  if (bare.exitMs < 0 || bareLinked.exitMs < 0 || loadOnly.exitMs < 0 || firstStart.exitMs < 0 ||
+      warm.exitMs < 0) {
     std::fprintf(stderr, "a start failed\n");
     return 1;
   }
-  const double bareMs = Median(bare);
-  std::printf("bare SDL start (median of %d)      %8.1f ms\n", REPEATS, bareMs);
-  std::printf("game start, first ever (cold cache) %8.1f ms  %5.2fx\n", firstStart,
-              firstStart / bareMs);
-  std::printf("game start, warm cache (median of %d) %6.1f ms  %5.2fx (target <= 2x)\n", REPEATS,
-              Median(warm), Median(warm) / bareMs);
+  std::printf("medians of %d runs; first frame / whole run, ms\n", REPEATS);
+  std::printf("bare SDL start                                %6.1f / %6.1f\n", bare.firstLineMs,
+              bare.exitMs);
+  std::printf("bare SDL start linked with the game's libraries %4.1f / %6.1f\n",
+              bareLinked.firstLineMs, bareLinked.exitMs);
+  std::printf("skyleap --version (loading its libraries only)       %6.1f\n", loadOnly.exitMs);
+  std::printf("game start, first ever (cold cache)           %6.1f / %6.1f  %5.2fx\n",
+              firstStart.firstLineMs, firstStart.exitMs, firstStart.firstLineMs / bare.firstLineMs);
+  std::printf(
+      "game start, warm cache                        %6.1f / %6.1f  %5.2fx (target <= 2x)\n",
+      warm.firstLineMs, warm.exitMs, warm.firstLineMs / bare.firstLineMs);
 
   // A first game fills the cache with every stage's pictures; the measured one starts warm.
   const std::vector<StagePass> cold = EnterStages(root / "fill");
@@ -183,6 +314,7 @@ int main(int argc, char** argv) {
     std::printf("stage entry 1-%d, %s: median %.2f ms, max %.2f ms (stage %d; target <= 50)\n",
                 STAGES, names[p], Median(ms), *worst, static_cast<int>(worst - ms.begin()) + 1);
   }
+  WindowPasses(root);
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
   return passes.empty() ? 1 : 0;
