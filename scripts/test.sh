@@ -10,8 +10,8 @@ cmake --build --preset debug -j "$(nproc)"
 # The optimised game and benchmarks must compile too (its own folder, without the tests).
 cmake --preset release -B build/release-check -DSKYLEAP_BUILD_TESTS=OFF >/dev/null
 cmake --build build/release-check -j "$(nproc)"
-# Every fuzz target a few seconds over its kept inputs and on from them (its own clang build).
-bash scripts/fuzz.sh 4
+# Every fuzz target 20 s over its kept inputs and on from them (its own clang build).
+bash scripts/fuzz.sh 20
 # Window tests need a display: give them a virtual one when there is none.
 status=0
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
