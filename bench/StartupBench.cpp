@@ -59,14 +59,20 @@ struct Timing {
   double exitMs = -1.0;       // until it exited; both negative when it failed
 };
 
-// Wall times of a child process from spawn to its first line on stdout and to its exit; what it
-// printed is kept in output when one is given.
-Timing TimeProcess(const std::vector<std::string>& args, std::string* output = nullptr) {
+// Starts args[0] with args; -1 when it could not be started.
+pid_t Spawn(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions) {
   std::vector<char*> argv;
   for (const std::string& arg : args) {
     argv.push_back(const_cast<char*>(arg.c_str()));
   }
   argv.push_back(nullptr);
+  pid_t pid = -1;
+  return posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+// Wall times of a child process from spawn to its first line on stdout and to its exit; what it
+// printed is kept in output when one is given.
+Timing TimeProcess(const std::vector<std::string>& args, std::string* output = nullptr) {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) {
     return {};
@@ -76,14 +82,13 @@ Timing TimeProcess(const std::vector<std::string>& args, std::string* output = n
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   const Clock::time_point start = Clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const pid_t pid = Spawn(args, actions);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   Timing timing;
   char buffer[4096];
   ssize_t got = 0;
-  while (spawned == 0 && (got = read(out[0], buffer, sizeof buffer)) != 0) {
+  while (pid > 0 && (got = read(out[0], buffer, sizeof buffer)) != 0) {
     if (got < 0) {
       if (errno == EINTR) {
         continue;
@@ -99,7 +104,7 @@ Timing TimeProcess(const std::vector<std::string>& args, std::string* output = n
   }
   close(out[0]);
   int status = 0;
-  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0) {
     return {};
   }
@@ -165,30 +170,23 @@ VirtualDisplay StartVirtualDisplay() {
   if (!std::filesystem::exists("/usr/bin/Xvfb") || pipe(fd) != 0) {
     return display;
   }
-  // Tall enough that the game's 9:16 window comes out near the headless 1080 × 1920.
-  const std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", "3",  "-screen", "0",
-                                         "1200x2100x24",  "-nolisten",  "tcp"};
-  std::vector<char*> argv;
-  for (const std::string& arg : args) {
-    argv.push_back(const_cast<char*>(arg.c_str()));
-  }
-  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fd[1], 3);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const int spawned = posix_spawn(&display.pid, argv[0], &actions, nullptr, argv.data(), environ);
+  // Tall enough that the game's 9:16 window comes out near the headless 1080 × 1920.
+  display.pid = Spawn(
+      {"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1200x2100x24", "-nolisten", "tcp"},
+      actions);
   posix_spawn_file_actions_destroy(&actions);
   close(fd[1]);
   std::string number;
   char c = 0;
-  while (spawned == 0 && read(fd[0], &c, 1) == 1 && c != '\n') {
+  while (display.pid > 0 && read(fd[0], &c, 1) == 1 && c != '\n') {
     number += c;
   }
   close(fd[0]);
-  if (spawned != 0) {
-    display.pid = -1;
-  } else if (!number.empty()) {
+  if (!number.empty()) {
     display.name = ":" + number;
   }
   return display;

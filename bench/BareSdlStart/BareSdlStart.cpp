@@ -8,9 +8,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-int main(int argc, char** argv) {
-  // Where the game finds its Latin font on Debian, unless StartupBench names another.
-  const char* fontPath = argc > 1 ? argv[1] : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+int main() {
+  // Where the game finds its Latin font on Debian.
+  const char* fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0) {
